@@ -1,0 +1,34 @@
+#pragma once
+
+#include "selectionstate.h"
+
+#include <span>
+#include <string_view>
+
+namespace korvix {
+
+// The 36 occupied slots of the built-in catalogue, in the order of family and slot.
+struct CatalogueEntry
+{
+    CatalogueSlot slot;
+    ModelRecord record;
+};
+std::span<const CatalogueEntry> catalogueEntries();
+
+// Resets the load-case settings that have defaults (flags, positions, pressure),
+// sets every MaxSpeed entry to 2.0 and fills the catalogue. Leaves every other
+// input and result table alone.
+void Initialisierung(SelectionState &state);
+
+// The caption of a family's result page, e.g. "KORVIX LITE".
+std::string_view familyCaption(int family);
+
+// The occupied slots of a family: first and last slot (they are contiguous).
+struct SlotRange
+{
+    int first;
+    int last;
+};
+SlotRange occupiedSlots(int family);
+
+} // namespace korvix

@@ -1,0 +1,19 @@
+#include "storedreal.h"
+
+#include <cmath>
+
+namespace korvix {
+
+double StoredReal::checked(double value)
+{
+    if (std::isnan(value))
+        throw FloatingPointError(kInvalidOperationText);
+    const double magnitude = std::fabs(value);
+    if (magnitude >= kUpperLimit)
+        throw FloatingPointError(kOverflowText);
+    if (magnitude < kLowerLimit)
+        return 0.0;
+    return value;
+}
+
+} // namespace korvix

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace korvix {
+
+// Raised when a value cannot be kept in a stored real. The text is what the
+// window's error report shows to the user.
+class FloatingPointError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A real quantity of the selection state. Its range is that of the reals the
+// program has always stored: a magnitude of 2^127 or more cannot be stored
+// (the assignment throws and the old value stays), and a magnitude below
+// 2^-128 is kept as 0. Every field of the state is of this type, so no store
+// can bypass the check.
+class StoredReal
+{
+public:
+    constexpr StoredReal() noexcept = default;
+    StoredReal(double value) : m_value(checked(value)) {} // NOLINT: implicit on purpose
+
+    StoredReal &operator=(double value)
+    {
+        m_value = checked(value);
+        return *this;
+    }
+
+    constexpr operator double() const noexcept { return m_value; } // NOLINT
+    constexpr double value() const noexcept { return m_value; }
+
+    // The value as it would be stored; throws FloatingPointError when it cannot be.
+    static double checked(double value);
+
+    static constexpr double kUpperLimit = 0x1p127;
+    static constexpr double kLowerLimit = 0x1p-128;
+
+private:
+    double m_value = 0.0;
+};
+
+inline constexpr const char *kOverflowText = "Floating point overflow";
+inline constexpr const char *kInvalidOperationText = "Invalid floating point operation";
+
+} // namespace korvix
