@@ -1,0 +1,171 @@
+#include "numbertext.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace korvix {
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Decimal exponent of the leading significant digit of "digits.fraction e exponent",
+// saturated: only its sign matters, to tell an overflow from an underflow.
+long long leadingExponent(std::string_view integer, std::string_view fraction, long long exponent)
+{
+    const auto firstNonZero = integer.find_first_not_of('0');
+    if (firstNonZero != std::string_view::npos)
+        return exponent + static_cast<long long>(integer.size() - firstNonZero - 1);
+    const auto inFraction = fraction.find_first_not_of('0');
+    return exponent - static_cast<long long>(inFraction) - 1;
+}
+
+} // namespace
+
+std::optional<double> ParseNumber(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos == text.size())
+        return std::nullopt; // nothing, or a lone sign
+
+    const std::size_t integerStart = pos;
+    while (pos < text.size() && isDigit(text[pos]))
+        ++pos;
+    const std::string_view integer = text.substr(integerStart, pos - integerStart);
+
+    std::string_view fraction;
+    if (pos < text.size() && text[pos] == '.') {
+        const std::size_t fractionStart = ++pos;
+        while (pos < text.size() && isDigit(text[pos]))
+            ++pos;
+        fraction = text.substr(fractionStart, pos - fractionStart);
+    }
+
+    long long exponent = 0;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        bool negativeExponent = false;
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+            negativeExponent = text[pos] == '-';
+            ++pos;
+        }
+        const std::size_t exponentStart = pos;
+        while (pos < text.size() && isDigit(text[pos])) {
+            // Saturate: any exponent this large already decides the outcome.
+            if (exponent < 1'000'000'000)
+                exponent = exponent * 10 + (text[pos] - '0');
+            ++pos;
+        }
+        if (pos == exponentStart)
+            return std::nullopt; // an exponent needs a digit
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (pos != text.size())
+        return std::nullopt;
+
+    if (integer.find_first_not_of('0') == std::string_view::npos &&
+        fraction.find_first_not_of('0') == std::string_view::npos)
+        return negative ? -0.0 : 0.0;
+
+    std::string normalized;
+    normalized.reserve(integer.size() + fraction.size() + 24);
+    normalized.append(integer.empty() ? std::string_view("0") : integer);
+    normalized.push_back('.');
+    normalized.append(fraction);
+    normalized.push_back('e');
+    normalized.append(std::to_string(exponent));
+
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        value = leadingExponent(integer, fraction, exponent) > 0
+                    ? std::numeric_limits<double>::infinity()
+                    : 0.0;
+    } else if (error != std::errc() || end != normalized.data() + normalized.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+namespace {
+
+// True when |value| lies exactly halfway between two numbers with `decimals`
+// decimals. Such a value is (2k+1) / (2 * 10^d), which a double holds exactly
+// only when 5^d divides 2k+1; then it equals an odd integer / 2^(d+1).
+bool isExactTie(double magnitude, int decimals)
+{
+    if (magnitude >= 0x1p52)
+        return false; // no fraction at all
+    double scale = 1.0;
+    long long fivePower = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10.0;
+        fivePower *= 5;
+    }
+    const double approx = std::floor(magnitude * scale);
+    for (double k = approx - 1; k <= approx + 1; k += 1) {
+        if (k < 0)
+            continue;
+        const double odd = 2 * k + 1;
+        if (std::fmod(odd, static_cast<double>(fivePower)) != 0)
+            continue;
+        const double tie = std::ldexp(odd / static_cast<double>(fivePower), -(decimals + 1));
+        if (tie == magnitude)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string FormatFixed(double value, int width, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (std::isnan(value))
+        return std::string(static_cast<std::size_t>(std::max(width - 3, 0)), ' ') + "NAN";
+    if (std::isinf(value)) {
+        const std::string text = value < 0 ? "-INF" : "INF";
+        return std::string(
+                   static_cast<std::size_t>(std::max(width - static_cast<int>(text.size()), 0)),
+                   ' ') +
+               text;
+    }
+
+    const bool negative = std::signbit(value);
+    double magnitude = std::fabs(value);
+    if (decimals <= 15 && isExactTie(magnitude, decimals)) {
+        // Round the tie away from zero: nudge it up to the next double, which
+        // correctly rounded to nearest lands on the upper neighbour.
+        magnitude = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
+    }
+
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                            std::chars_format::fixed, decimals);
+    std::string digits = error == std::errc() ? std::string(buffer, end) : std::string("0");
+
+    std::string text;
+    if (negative)
+        text.push_back('-');
+    text += digits;
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+} // namespace korvix
