@@ -1,0 +1,111 @@
+#include "commandline.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace korvix::cli {
+
+const char *const kUsage =
+    R"(Usage: korvix-select [NAME=VALUE ...] [--json]
+       korvix-select --batch FILE [--json]
+       korvix-select [NAME=VALUE ...] --report FILE.pdf [--resolution DPI]
+                     [--paper A4|Letter] [--landscape]
+
+Rates one load case against all 36 cylinder models and prints the six result
+grids (or, with --json, one JSON object with the raw values and cell texts).
+
+Inputs (units as in the selection window):
+  mass=KG  l1=MM  l2=MM  l3=MM      moved mass and its centre of gravity
+  fx=N  fy=N  fz=N                  external forces
+  s1=MM ... s6=MM                   lever arms of the forces
+  stroke=MM  pressure=BAR           stroke; operating pressure (default 6.0)
+  speed=MM/S                        travel speed in mm/s
+  mounting=horizontal|vertical      mounting position (default horizontal)
+  carriage=top|side|bottom          carriage position (default top)
+  guided=yes|no  cushioned=yes|no   mass guided / cushioned externally (default no)
+  notes=TEXT                        notes line of the printed report
+A name given twice: the last one stands.
+
+  --batch FILE   rate every row of a CSV file ("-" for standard input) whose
+                 header row names the inputs; writes CSV, or JSON lines with --json
+  --report FILE  write the one-page report of the load case as PDF
+  --resolution   dots per inch of the PDF (default 600)
+  --paper        A4 (default) or Letter;  --landscape  turns the page
+  --help         this text
+
+Exit status: 0 done, 2 bad input or usage, 3 the calculation overflowed,
+4 the report could not be written.
+)";
+
+namespace {
+
+int parseResolution(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 36 || value > 4800)
+        throw UsageError("--resolution: \"" + std::string(text) +
+                         "\" is no whole number of dots per inch from 36 to 4800");
+    return value;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(int argc, const char *const *argv)
+{
+    CommandLine line;
+    ReportRequest report;
+    bool reportOptions = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto optionValue = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw UsageError(std::string(arg) + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--json") {
+            line.json = true;
+        } else if (arg == "--batch") {
+            line.batchFile = optionValue();
+        } else if (arg == "--report") {
+            report.fileName = optionValue();
+            if (report.fileName.empty())
+                throw UsageError("--report needs a file name");
+            line.report = report;
+        } else if (arg == "--resolution") {
+            report.resolution = parseResolution(optionValue());
+            reportOptions = true;
+        } else if (arg == "--paper") {
+            report.paper = optionValue();
+            if (report.paper != "A4" && report.paper != "Letter")
+                throw UsageError("--paper: \"" + report.paper + "\" is neither A4 nor Letter");
+            reportOptions = true;
+        } else if (arg == "--landscape") {
+            report.landscape = true;
+            reportOptions = true;
+        } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
+            throw UsageError("unknown option " + std::string(arg));
+        } else {
+            const auto equals = arg.find('=');
+            if (equals == std::string_view::npos)
+                throw UsageError("\"" + std::string(arg) + "\" is not of the form NAME=VALUE");
+            const std::string name(arg.substr(0, equals));
+            if (!isKnownInput(name))
+                throw InputError("\"" + name + "\" is no input name");
+            line.inputs.emplace_back(name, std::string(arg.substr(equals + 1)));
+        }
+    }
+    if (line.report)
+        line.report = report; // options may follow the file name
+    else if (reportOptions)
+        throw UsageError("--resolution, --paper and --landscape belong to --report");
+    if (line.batchFile && line.report)
+        throw UsageError("--report writes one load case; it does not go with --batch");
+    if (line.batchFile && !line.inputs.empty())
+        throw UsageError("with --batch the inputs come from the file");
+    return line;
+}
+
+} // namespace korvix::cli

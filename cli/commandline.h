@@ -1,0 +1,39 @@
+#pragma once
+
+#include "loadcase.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace korvix::cli {
+
+class UsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ReportRequest
+{
+    std::string fileName;
+    int resolution = 600; // dots per inch
+    std::string paper = "A4";
+    bool landscape = false;
+};
+
+struct CommandLine
+{
+    Inputs inputs;
+    bool json = false;
+    bool help = false;
+    std::optional<std::string> batchFile; // "-" for standard input
+    std::optional<ReportRequest> report;
+};
+
+// Throws UsageError for an unknown option or a missing or bad option value.
+CommandLine parseCommandLine(int argc, const char *const *argv);
+
+extern const char *const kUsage;
+
+} // namespace korvix::cli

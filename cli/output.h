@@ -1,0 +1,24 @@
+#pragma once
+
+#include "selectionstate.h"
+
+#include <string>
+
+namespace korvix::cli {
+
+// The six result grids as the window shows them, family 1 to 6, each headed by
+// its page caption, cells separated by " | ".
+void appendGridsText(std::string &out, const SelectionState &state);
+
+// One JSON object (one line): "case" and the 36 models with raw values,
+// suitability and the cell texts of the screen and of the printed page.
+void appendJson(std::string &out, const SelectionState &state, long long caseNumber);
+
+inline constexpr const char *kCsvHeader =
+    "case,family,slot,designation,load_factor,max_speed,deflection,supported_deflection,"
+    "centre_support_count,suitable\n";
+
+// One CSV row per occupied slot.
+void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber);
+
+} // namespace korvix::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "commandline.h"
+#include "selectionstate.h"
+
+#include <string>
+
+namespace korvix::cli {
+
+// Writes the one-page report of a rated load case to a PDF; the input data
+// section shows each input as it was written on the command line.
+bool writeReport(const SelectionState &state, const Inputs &inputs, const ReportRequest &request,
+                 std::string *error);
+
+} // namespace korvix::cli

@@ -1,0 +1,281 @@
+#include "calculation.h"
+#include "loadcasefixture.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace korvix;
+
+namespace {
+
+constexpr double kUnchecked = std::numeric_limits<double>::quiet_NaN();
+
+void compareWithin(double actual, double expected, const char *what)
+{
+    if (std::isnan(expected))
+        return;
+    QVERIFY2(std::fabs(actual - expected) <= 1e-6 * std::max(1.0, std::fabs(expected)),
+             qPrintable(QString("%1: %2, expected %3")
+                            .arg(what)
+                            .arg(actual, 0, 'g', 12)
+                            .arg(expected, 0, 'g', 12)));
+}
+
+// The centre supports counted one span at a time, as a reference.
+SupportResult supportsOneByOne(double stroke, double load, double inertia, double massPerMetre)
+{
+    double count = 2;
+    double sag = spanDeflection(stroke / count, load, inertia, massPerMetre);
+    while (sag > kDeflectionLimit)
+        sag = spanDeflection(stroke / ++count, load, inertia, massPerMetre);
+    return {count, sag};
+}
+
+} // namespace
+
+class TestCalculation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ratesLoadCases_data();
+    void ratesLoadCases();
+    void verticalIgnoresCarriagePosition();
+    void cushionedKeepsStaticLoadFactor();
+    void supportCountMatchesCountingOneByOne();
+    void longStrokeIsAnsweredAtOnce();
+    void earlierSupportCountIsKept();
+    void overflowStopsTheCalculation();
+    void loadFactorIsNeverNegative();
+};
+
+void TestCalculation::ratesLoadCases_data()
+{
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<double>("loadFactor");
+    QTest::addColumn<double>("maxSpeed");
+    QTest::addColumn<double>("deflection");
+    QTest::addColumn<double>("supported");
+    QTest::addColumn<double>("supportCount");
+    const double x = kUnchecked;
+
+    // Load factor, on TQ-A-25 unless named.
+    QTest::newRow("nothing entered") << "" << 2 << 3 << 0.0 << 2.0 << 0.0 << 0.0 << x;
+    QTest::newRow("light model without cushioning is ruled out")
+        << "" << 1 << 4 << 1.1 << x << x << x << x;
+    QTest::newRow("light model with cushioning") << "" << 1 << 7 << 0.0 << 2.0 << x << x << x;
+    QTest::newRow("empty slot gets no speed") << "" << 4 << 8 << 0.0 << 0.0 << 0.0 << x << x;
+    QTest::newRow("weight on top") << "mass=10" << 2 << 3 << 0.280285714 << x << x << x << x;
+    QTest::newRow("weight and lever l2")
+        << "mass=10 l2=50" << 2 << 3 << 0.538443609 << x << x << x << x;
+    QTest::newRow("weight and lateral force")
+        << "mass=10 fy=50" << 2 << 3 << 0.734831169 << x << x << x << x;
+    QTest::newRow("guided mass loads nothing")
+        << "mass=10 guided=yes" << 2 << 3 << 0.0 << x << x << x << x;
+    QTest::newRow("weight under the carriage turns positive")
+        << "mass=10 carriage=bottom" << 2 << 3 << 0.280285714 << x << x << x << x;
+    QTest::newRow("opposite terms cancel before the absolute value")
+        << "mass=10 fz=-98.1" << 2 << 3 << 0.0 << x << x << x << x;
+    QTest::newRow("thrust short of the force") << "fx=260" << 2 << 3 << 1.1 << 0.1 << x << x << x;
+    QTest::newRow("thrust equal to the force passes")
+        << "fx=250" << 2 << 3 << 0.0 << 2.0 << x << x << x;
+    QTest::newRow("vertical thrust covers the weight")
+        << "mounting=vertical mass=10" << 2 << 1 << 0.0 << x << x << x << x;
+    QTest::newRow("vertical thrust short at 5.8 bar")
+        << "mounting=vertical mass=10 pressure=5.8" << 2 << 1 << 1.1 << x << x << x << x;
+
+    // Maximum speed.
+    QTest::newRow("bore 25 cushioning curve")
+        << "mass=10" << 2 << 3 << x << 1.4512154 << x << x << x;
+    QTest::newRow("bore 16 cushioning curve")
+        << "mass=10" << 2 << 1 << x << 0.4040029 << x << x << x;
+    QTest::newRow("bore 16 at its mass limit")
+        << "mass=14" << 3 << 1 << x << 0.19999637 << x << x << x;
+    QTest::newRow("bore 16 above its mass limit") << "mass=15" << 6 << 1 << x << 0.0 << x << x << x;
+    QTest::newRow("braking moment limits the speed")
+        << "mass=10 l1=50" << 2 << 3 << x << 0.8 << x << x << x;
+    QTest::newRow("no mass, no braking force")
+        << "l1=50 l3=80" << 2 << 3 << x << 2.0 << x << x << x;
+    QTest::newRow("externally cushioned")
+        << "mass=500 l1=300 cushioned=yes" << 2 << 1 << x << 2.0 << x << x << x;
+    QTest::newRow("negative mass skips the curves")
+        << "mass=-10" << 2 << 1 << 0.8175 << 2.0 << x << x << x;
+    QTest::newRow("light family has no curve") << "mass=60" << 1 << 8 << x << 2.0 << x << x << x;
+
+    // Deflection.
+    QTest::newRow("short stroke") << "mass=10 stroke=1000" << 2 << 3 << x << x << 0.2642177 << 0.0
+                                  << x;
+    QTest::newRow("long stroke needs two supports")
+        << "mass=10 stroke=5000" << 2 << 3 << x << x << 47.692674 << 1.3137577 << 2.0;
+    QTest::newRow("carriage under the profile") << "mass=10 stroke=5000 carriage=bottom" << 2 << 3
+                                                << x << x << 47.692674 << 1.3137577 << 2.0;
+    QTest::newRow("carriage at the side, short")
+        << "mass=10 stroke=1000 carriage=side" << 2 << 3 << x << x << 0.2843486 << 0.0 << x;
+    QTest::newRow("carriage at the side, long")
+        << "mass=10 stroke=5000 carriage=side" << 2 << 3 << x << x << 51.326402 << 1.4138535 << 2.0;
+    QTest::newRow("guided: own weight only")
+        << "mass=10 stroke=5000 guided=yes" << 2 << 3 << x << x << 18.331825 << 1.1457391 << 1.0;
+    QTest::newRow("vertical has no deflection")
+        << "mass=10 stroke=5000 mounting=vertical" << 2 << 3 << x << x << 0.0 << 0.0 << x;
+    QTest::newRow("precision family is never deflected")
+        << "mass=10 stroke=5000" << 6 << 2 << x << x << 0.0 << 0.0 << 0.0;
+    QTest::newRow("negative stroke sags like a positive one")
+        << "stroke=-5000 guided=yes" << 2 << 3 << x << x << 18.331825 << 1.1457391 << 1.0;
+    QTest::newRow("lifting force bends the profile up")
+        << "fz=-5000 stroke=2000 guided=yes" << 2 << 3 << x << x << -95.3051373 << 0.0 << x;
+}
+
+void TestCalculation::ratesLoadCases()
+{
+    QFETCH(QString, inputs);
+    QFETCH(int, family);
+    QFETCH(int, slot);
+    SelectionState state = loadCase(inputs);
+    Berechnung(state);
+    QFETCH(double, loadFactor);
+    QFETCH(double, maxSpeed);
+    QFETCH(double, deflection);
+    QFETCH(double, supported);
+    QFETCH(double, supportCount);
+    compareWithin(state.LoadFactor[family][slot], loadFactor, "load factor");
+    compareWithin(state.MaxSpeed[family][slot], maxSpeed, "maximum speed");
+    compareWithin(state.Deflection[family][slot], deflection, "deflection");
+    compareWithin(state.SupportedDeflection[family][slot], supported, "supported deflection");
+    compareWithin(state.CentreSupportCount[family][slot], supportCount, "support count");
+}
+
+void TestCalculation::verticalIgnoresCarriagePosition()
+{
+    const QString common = "mounting=vertical mass=7 l1=20 l2=30 l3=40 fx=5 fy=6 fz=7 s1=1 s2=2 "
+                           "s3=3 s4=4 s5=5 s6=6 stroke=4000 ";
+    SelectionState top = loadCase(common + "carriage=top");
+    Berechnung(top);
+    for (const char *carriage : {"carriage=side", "carriage=bottom"}) {
+        SelectionState other = loadCase(common + carriage);
+        Berechnung(other);
+        for (int family = 1; family <= kFamilyCount; ++family) {
+            for (int slot = 1; slot <= kSlotCount; ++slot) {
+                QCOMPARE(other.LoadFactor[family][slot].value(),
+                         top.LoadFactor[family][slot].value());
+                QCOMPARE(other.MaxSpeed[family][slot].value(), top.MaxSpeed[family][slot].value());
+                QCOMPARE(other.Deflection[family][slot].value(), 0.0);
+            }
+        }
+    }
+}
+
+void TestCalculation::cushionedKeepsStaticLoadFactor()
+{
+    SelectionState state = loadCase("mass=10 cushioned=yes");
+    Berechnung(state);
+    // The light models without cushioning stay rateable when the mass is cushioned outside.
+    compareWithin(state.LoadFactor[1][3], 98.1 / 280, "load factor");
+    for (int family = 1; family <= kFamilyCount; ++family)
+        for (int slot = 1; slot <= kSlotCount; ++slot)
+            QCOMPARE(state.MaxSpeed[family][slot].value(), 2.0);
+}
+
+void TestCalculation::supportCountMatchesCountingOneByOne()
+{
+    SelectionState state = loadCase("");
+    for (const double load : {-400.0, 0.0, 98.1, 2500.0}) {
+        for (const CatalogueSlot at :
+             {CatalogueSlot{1, 3}, CatalogueSlot{2, 1}, CatalogueSlot{5, 5}}) {
+            const ModelRecord &model = state.ModelCatalogue[at.family][at.slot];
+            for (double stroke = 1500; stroke <= 120000; stroke *= 1.37) {
+                if (spanDeflection(stroke, load, model.InertiaNormal, model.MassPerMetre) <=
+                    kDeflectionLimit)
+                    continue;
+                const SupportResult fast =
+                    findCentreSupports(stroke, load, model.InertiaNormal, model.MassPerMetre);
+                const SupportResult plain =
+                    supportsOneByOne(stroke, load, model.InertiaNormal, model.MassPerMetre);
+                QVERIFY2(fast.spanCount == plain.spanCount &&
+                             fast.supportedDeflection == plain.supportedDeflection,
+                         qPrintable(QString("stroke %1, load %2, %3: %4 spans, expected %5")
+                                        .arg(stroke)
+                                        .arg(load)
+                                        .arg(model.Designation.c_str())
+                                        .arg(fast.spanCount)
+                                        .arg(plain.spanCount)));
+            }
+        }
+    }
+}
+
+void TestCalculation::longStrokeIsAnsweredAtOnce()
+{
+    SelectionState state = loadCase("mass=10 stroke=5e12");
+    Berechnung(state);
+    const ModelRecord &model = state.ModelCatalogue[2][3];
+    const double spans = state.CentreSupportCount[2][3] + 1;
+    QVERIFY(spans > 1e9);
+    QVERIFY(state.SupportedDeflection[2][3] <= kDeflectionLimit);
+    // One span fewer would sag too much.
+    QVERIFY(spanDeflection(5e12 / (spans - 1), 98.1, model.InertiaNormal, model.MassPerMetre) >
+            kDeflectionLimit);
+}
+
+void TestCalculation::earlierSupportCountIsKept()
+{
+    SelectionState state = loadCase("mass=10 stroke=5000");
+    Berechnung(state);
+    state.Stroke = 1000;
+    Berechnung(state);
+    QCOMPARE(state.SupportedDeflection[2][3].value(), 0.0);
+    QCOMPARE(state.CentreSupportCount[2][3].value(), 2.0);
+}
+
+void TestCalculation::overflowStopsTheCalculation()
+{
+    SelectionState state = loadCase("mass=10");
+    Berechnung(state);
+    const double speedBefore = state.MaxSpeed[2][3];
+    state.S3 = 1e30;
+    state.Fy = 1e30;
+    QVERIFY_THROWS_EXCEPTION(FloatingPointError, Berechnung(state));
+    // The moment about x could not be stored: the later steps never ran.
+    QCOMPARE(state.MaxSpeed[2][3].value(), speedBefore);
+    QVERIFY(std::fabs(state.MomentX) < StoredReal::kUpperLimit);
+
+    SelectionState deflected = loadCase("stroke=1e38");
+    QVERIFY_THROWS_EXCEPTION(FloatingPointError, Berechnung(deflected));
+}
+
+void TestCalculation::loadFactorIsNeverNegative()
+{
+    QRandomGenerator random(20261217);
+    auto any = [&](double range) { return (random.generateDouble() * 2 - 1) * range; };
+    for (int round = 0; round < 300; ++round) {
+        SelectionState state = loadCase("");
+        state.Mass = any(200);
+        state.L1 = any(300);
+        state.L2 = any(300);
+        state.L3 = any(300);
+        state.Fx = any(2000);
+        state.Fy = any(2000);
+        state.Fz = any(2000);
+        state.S1 = any(100);
+        state.S6 = any(100);
+        state.Stroke = any(9000);
+        state.CarriagePosition = static_cast<CarriagePosition>(1 + round % 3);
+        state.MountingPosition = static_cast<MountingPosition>(1 + round % 2);
+        state.MassGuidedExternally = round % 5 == 0;
+        Berechnung(state);
+        for (int family = 1; family <= kFamilyCount; ++family) {
+            for (int slot = 1; slot <= kSlotCount; ++slot) {
+                QVERIFY(state.LoadFactor[family][slot] >= 0);
+                QVERIFY(state.MaxSpeed[family][slot] >= 0 && state.MaxSpeed[family][slot] <= 2.0);
+                QVERIFY(state.SupportedDeflection[family][slot] <= kDeflectionLimit);
+            }
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestCalculation)
+#include "tst_calculation.moc"

@@ -1,0 +1,162 @@
+#include "numbertext.h"
+#include "storedreal.h"
+
+#include <QTest>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+using namespace korvix;
+
+class TestNumberText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // A comma locale must not change how numbers are read or written.
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+    }
+
+    void parsesEntries_data();
+    void parsesEntries();
+    void formatsFixed_data();
+    void formatsFixed();
+    void storesWithinRange_data();
+    void storesWithinRange();
+    void failedStoreKeepsOldValue();
+};
+
+void TestNumberText::parsesEntries_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("whole number") << "12" << true << 12.0;
+    QTest::newRow("leading blanks") << "  12" << true << 12.0;
+    QTest::newRow("trailing blank") << "12 " << false << 0.0;
+    QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    QTest::newRow("capital exponent with sign") << "5E-2" << true << 0.05;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+    QTest::newRow("exponent sign without digits") << "1e+" << false << 0.0;
+    QTest::newRow("negative") << "-5" << true << -5.0;
+    QTest::newRow("plus sign") << "+7.5" << true << 7.5;
+    QTest::newRow("lone minus") << "-" << false << 0.0;
+    QTest::newRow("lone plus") << "+" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("blanks only") << "   " << false << 0.0;
+    QTest::newRow("lone point") << "." << true << 0.0;
+    QTest::newRow("no digits before point") << ".5" << true << 0.5;
+    QTest::newRow("no digits after point") << "5." << true << 5.0;
+    QTest::newRow("comma") << "6,5" << false << 0.0;
+    QTest::newRow("second point") << "1.2.3" << false << 0.0;
+    QTest::newRow("letter") << "12a" << false << 0.0;
+    QTest::newRow("blank after sign") << "- 5" << false << 0.0;
+    QTest::newRow("tab is no blank") << "\t5" << false << 0.0;
+    QTest::newRow("exponent alone reads as zero") << "e5" << true << 0.0;
+    QTest::newRow("beyond double reads as infinity")
+        << "1e999" << true << std::numeric_limits<double>::infinity();
+    QTest::newRow("below double reads as zero") << "1e-999" << true << 0.0;
+    QTest::newRow("huge exponent digits")
+        << "1e99999999999999999999" << true << std::numeric_limits<double>::infinity();
+    QTest::newRow("nearest double") << "0.1" << true << 0.1;
+}
+
+void TestNumberText::parsesEntries()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(double, value);
+    const std::optional<double> parsed = ParseNumber(text.toStdString());
+    QCOMPARE(parsed.has_value(), accepted);
+    if (accepted)
+        QCOMPARE(*parsed, value);
+}
+
+void TestNumberText::formatsFixed_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("speed ceiling") << 2.0 << 4 << 1 << " 2.0";
+    QTest::newRow("leading zero below one") << 0.5 << 4 << 1 << " 0.5";
+    QTest::newRow("exact half rounds away from zero") << 0.25 << 4 << 1 << " 0.3";
+    QTest::newRow("just below a half rounds down") << 0.15 << 4 << 1 << " 0.1";
+    QTest::newRow("negative half away from zero") << -0.25 << 4 << 1 << "-0.3";
+    QTest::newRow("percent half") << 0.5 << 3 << 0 << "  1";
+    QTest::newRow("percent two and a half") << 2.5 << 3 << 0 << "  3";
+    QTest::newRow("no point without decimals") << 100.0 << 3 << 0 << "100";
+    QTest::newRow("wider than the width is not cut") << 123.4 << 4 << 1 << "123.4";
+    QTest::newRow("pressure with two decimals") << 6.1 << 4 << 2 << "6.10";
+    QTest::newRow("pressure ceiling") << 10.0 << 4 << 2 << "10.00";
+    QTest::newRow("small negative keeps its sign") << -0.04 << 4 << 1 << "-0.0";
+    QTest::newRow("support count") << 2.0 << 4 << 0 << "   2";
+    QTest::newRow("large value") << 1.5e20 << 4 << 1 << "150000000000000000000.0";
+    QTest::newRow("half of a large odd number")
+        << 4503599627370495.5 << 3 << 0 << "4503599627370496";
+}
+
+void TestNumberText::formatsFixed()
+{
+    QFETCH(double, value);
+    QFETCH(int, width);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(FormatFixed(value, width, decimals)), text);
+}
+
+void TestNumberText::storesWithinRange_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("overflows");
+    QTest::addColumn<double>("stored");
+
+    const double limit = std::ldexp(1.0, 127);
+    const double tiny = std::ldexp(1.0, -128);
+    QTest::newRow("just below the limit")
+        << std::nextafter(limit, 0.0) << false << std::nextafter(limit, 0.0);
+    QTest::newRow("at the limit") << limit << true << 0.0;
+    QTest::newRow("negative at the limit") << -limit << true << 0.0;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << true << 0.0;
+    QTest::newRow("9e99") << 9e99 << true << 0.0;
+    QTest::newRow("smallest kept") << tiny << false << tiny;
+    QTest::newRow("below smallest is zero") << std::nextafter(tiny, 0.0) << false << 0.0;
+    QTest::newRow("negative below smallest is zero") << -std::nextafter(tiny, 0.0) << false << 0.0;
+}
+
+void TestNumberText::storesWithinRange()
+{
+    QFETCH(double, value);
+    QFETCH(bool, overflows);
+    QFETCH(double, stored);
+    StoredReal field = 42.0;
+    if (overflows) {
+        QVERIFY_THROWS_EXCEPTION(FloatingPointError, field = value);
+        QCOMPARE(field.value(), 42.0);
+    } else {
+        field = value;
+        QCOMPARE(field.value(), stored);
+        QVERIFY(!std::signbit(field.value()) || stored < 0);
+    }
+}
+
+void TestNumberText::failedStoreKeepsOldValue()
+{
+    StoredReal field = 3.0;
+    try {
+        field = 1e300;
+        QFAIL("an overflow was stored");
+    } catch (const FloatingPointError &error) {
+        QCOMPARE(QString(error.what()), QString("Floating point overflow"));
+    }
+    QCOMPARE(field.value(), 3.0);
+    QVERIFY_THROWS_EXCEPTION(FloatingPointError, field = std::nan(""));
+}
+
+QTEST_APPLESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"
