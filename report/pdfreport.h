@@ -3,14 +3,16 @@
 #include "reportinput.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace korvix {
 
 struct PdfReportOptions
 {
-    int resolution = 600;        // dots per inch
-    QString paper = "A4";        // "A4" or "Letter"
+    int resolution = 600; // dots per inch
+    QString paper = "A4"; // "A4" or "Letter"
     bool landscape = false;
+    QStringList pictureFolders; // where the pictures are looked for; empty: the usual places
 };
 
 // Writes the one-page report to a PDF file. On failure (a picture missing or

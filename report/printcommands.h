@@ -1,0 +1,51 @@
+#pragma once
+
+#include "reportinput.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace korvix {
+
+class PrintDialogs;
+
+// The print and printer setup commands of the selection window. The printer
+// lives as long as this object (and so as long as the window that holds it),
+// so the printer, paper and orientation chosen in either dialog last from one
+// print to the next.
+class PrintCommands
+{
+public:
+    enum class Outcome { Printed, Cancelled, Failed };
+
+    // Without dialogs the standard ones are used.
+    explicit PrintCommands(std::unique_ptr<PrintDialogs> dialogs = nullptr);
+    ~PrintCommands();
+    PrintCommands(const PrintCommands &) = delete;
+    PrintCommands &operator=(const PrintCommands &) = delete;
+
+    // Shows the print dialog; once confirmed prints the one-page report of
+    // input as the job "VESTORIM". A picture that cannot be loaded is
+    // reported and nothing is printed. Changes nothing of the input.
+    Outcome print(QWidget *parent, const ReportInput &input);
+
+    // Shows the printer setup dialog; what is chosen there counts for the next print.
+    void printerSetup(QWidget *parent);
+
+    QPrinter &printer() { return *m_printer; }
+
+    // Folders searched for the pictures, first to last. Empty (the default):
+    // the working folder at the time of the print, then the installed pictures.
+    void setPictureFolders(const QStringList &folders) { m_pictureFolders = folders; }
+
+private:
+    std::unique_ptr<PrintDialogs> m_dialogs;
+    std::unique_ptr<QPrinter> m_printer;
+    QStringList m_pictureFolders;
+};
+
+} // namespace korvix
