@@ -1,3 +1,4 @@
+#include "report.h"
 #include "run.h"
 
 #include <iostream>
@@ -5,5 +6,5 @@
 int main(int argc, char **argv)
 {
     std::ios::sync_with_stdio(false);
-    return korvix::cli::run(argc, argv, std::cin, stdout, stderr);
+    return korvix::cli::run(argc, argv, std::cin, stdout, stderr, korvix::cli::writeReport);
 }

@@ -4,7 +4,6 @@
 #include "commandline.h"
 #include "csvreader.h"
 #include "output.h"
-#include "report.h"
 
 #include <fstream>
 #include <string>
@@ -26,7 +25,8 @@ void message(std::FILE *err, const std::string &text)
     std::fprintf(err, "%s%s\n", kProgram, text.c_str());
 }
 
-int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err)
+int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
+            const ReportWriter &writeReport)
 {
     SelectionState state = freshState();
     applyInputs(state, line.inputs);
@@ -123,7 +123,8 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
 
 } // namespace
 
-int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std::FILE *err)
+int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std::FILE *err,
+        const ReportWriter &writeReport)
 {
     try {
         const CommandLine line = parseCommandLine(argc, argv);
@@ -133,7 +134,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std
         }
         if (line.batchFile)
             return rateBatch(line, in, out, err);
-        return rateOne(line, out, err);
+        return rateOne(line, out, err, writeReport);
     } catch (const UsageError &error) {
         message(err, error.what());
         std::fputs("Try 'korvix-select --help'.\n", err);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "commandline.h"
+
 #include <cstdio>
+#include <functional>
 #include <istream>
+#include <string>
 
 namespace korvix::cli {
 
@@ -12,8 +16,13 @@ enum ExitStatus {
     kExitReportFailed = 4,
 };
 
+// Writes the PDF report of a rated load case; false with a message on failure.
+using ReportWriter = std::function<bool(const SelectionState &, const Inputs &,
+                                        const ReportRequest &, std::string *error)>;
+
 // The whole command: parses the arguments, rates the load case or the batch and
 // writes the answer. Messages go to err, one line each.
-int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std::FILE *err);
+int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std::FILE *err,
+        const ReportWriter &writeReport);
 
 } // namespace korvix::cli

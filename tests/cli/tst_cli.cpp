@@ -1,0 +1,284 @@
+#include "calculation.h"
+#include "loadcase.h"
+#include "run.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <cstdio>
+#include <sstream>
+
+using namespace korvix;
+
+namespace {
+
+struct Answer
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the command in-process, as the shell would: arguments, standard input, two streams.
+Answer runCommand(const QStringList &arguments, const std::string &input = {},
+                  const cli::ReportWriter &writeReport = {})
+{
+    std::vector<std::string> storage{"korvix-select"};
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toStdString());
+    std::vector<const char *> argv;
+    for (const std::string &argument : storage)
+        argv.push_back(argument.c_str());
+
+    char *outData = nullptr;
+    char *errData = nullptr;
+    std::size_t outSize = 0;
+    std::size_t errSize = 0;
+    std::FILE *out = open_memstream(&outData, &outSize);
+    std::FILE *err = open_memstream(&errData, &errSize);
+    std::istringstream in(input);
+    Answer answer;
+    answer.status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err, writeReport);
+    std::fclose(out);
+    std::fclose(err);
+    answer.out = QString::fromUtf8(outData, static_cast<qsizetype>(outSize));
+    answer.err = QString::fromUtf8(errData, static_cast<qsizetype>(errSize));
+    std::free(outData);
+    std::free(errData);
+    return answer;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersInput_data();
+    void answersInput();
+    void printsTheSixGrids();
+    void jsonReadsBackExactly();
+    void ratesBatch();
+    void batchStopsAtBadRow_data();
+    void batchStopsAtBadRow();
+    void batchWritesJsonLines();
+    void reportGetsTheInputsAsWritten();
+};
+
+void TestCli::answersInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("usage") << QStringList{"--help"} << 0 << "";
+    QTest::newRow("typical case") << QStringList{"mass=10", "stroke=1000", "speed=300"} << 0 << "";
+    QTest::newRow("every input") << QStringList{"mass=5",
+                                                "l1=1",
+                                                "l2=2",
+                                                "l3=3",
+                                                "fx=4",
+                                                "fy=5",
+                                                "fz=6",
+                                                "s1=1",
+                                                "s2=2",
+                                                "s3=3",
+                                                "s4=4",
+                                                "s5=5",
+                                                "s6=6",
+                                                "stroke=700",
+                                                "pressure=5.5",
+                                                "speed=1500",
+                                                "mounting=vertical",
+                                                "carriage=side",
+                                                "guided=yes",
+                                                "cushioned=no",
+                                                "notes=text"}
+                                 << 0 << "";
+    QTest::newRow("last one stands") << QStringList{"mass=abc", "mass=10"} << 0 << "";
+    QTest::newRow("long stroke answered") << QStringList{"mass=10", "stroke=5e12"} << 0 << "";
+    QTest::newRow("no number") << QStringList{"mass=6,5"} << 2 << "mass";
+    QTest::newRow("empty value") << QStringList{"l1="} << 2 << "l1";
+    QTest::newRow("too large to store") << QStringList{"fz=9e99"} << 2 << "fz";
+    QTest::newRow("speed too large to store") << QStringList{"speed=1e39"} << 2 << "speed";
+    QTest::newRow("unknown name") << QStringList{"weight=10"} << 2 << "weight";
+    QTest::newRow("unknown word") << QStringList{"carriage=left"} << 2 << "carriage";
+    QTest::newRow("yes or no") << QStringList{"guided=true"} << 2 << "guided";
+    QTest::newRow("unknown option") << QStringList{"--fast"} << 2 << "--fast";
+    QTest::newRow("not NAME=VALUE") << QStringList{"mass"} << 2 << "mass";
+    QTest::newRow("report option without report") << QStringList{"--landscape"} << 2 << "--report";
+    QTest::newRow("calculation overflows") << QStringList{"s3=1e30", "fy=1e30"} << 3 << "overflow";
+}
+
+void TestCli::answersInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Answer answer = runCommand(arguments);
+    QCOMPARE(answer.status, status);
+    if (status == 0) {
+        QVERIFY(!answer.out.isEmpty());
+        QVERIFY(answer.err.isEmpty());
+    } else {
+        QVERIFY2(answer.out.isEmpty(), qPrintable(answer.out));
+        QVERIFY2(answer.err.contains(message), qPrintable(answer.err));
+        QVERIFY(answer.err.startsWith("korvix-select: "));
+    }
+}
+
+void TestCli::printsTheSixGrids()
+{
+    const Answer answer = runCommand({"mass=10"});
+    const QStringList lines = answer.out.split('\n');
+    QCOMPARE(lines.value(0), QString("KORVIX LITE"));
+    QCOMPARE(lines.value(1), QString("Type | v max (m/s) | deflection (mm) | load capacity (%)"));
+    QCOMPARE(lines.value(2), QString(" |  |  | "));
+    QCOMPARE(lines.value(3), QString(" |  |  | "));
+    QCOMPARE(lines.value(4), QString("TQ-F-25-N00 | - | - | -"));
+    QVERIFY(answer.out.contains(
+        "\ninternally guided\nmodel | v max (m/s) | deflection (mm) | load capacity (%)\n"));
+    QVERIFY(answer.out.contains("\nTQ-A-25 |  1.5 |  0.0 |  28\n"));
+    QVERIFY(answer.out.contains(
+        "\nroller guided\nmodel | v max (m/s) | deflection (mm) | load capacity(%)\nTQ-C-25 | "));
+    QVERIFY(answer.out.endsWith("TQ-E-63/SZ |  2.0 |  0.0 |   1\n"));
+}
+
+void TestCli::jsonReadsBackExactly()
+{
+    const Answer answer = runCommand({"mass=10", "l1=50", "stroke=5000", "speed=800", "--json"});
+    QCOMPARE(answer.status, 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.out.toUtf8(), &error);
+    QVERIFY2(document.isObject(), qPrintable(error.errorString()));
+    QCOMPARE(document["case"].toInt(), 1);
+    const QJsonArray models = document["models"].toArray();
+    QCOMPARE(models.size(), 36);
+
+    SelectionState state = cli::freshState();
+    cli::applyInputs(state, {{"mass", "10"}, {"l1", "50"}, {"stroke", "5000"}, {"speed", "800"}});
+    Berechnung(state);
+    int previous = 0;
+    for (const QJsonValue &value : models) {
+        const QJsonObject model = value.toObject();
+        const int family = model["family"].toInt();
+        const int slot = model["slot"].toInt();
+        QVERIFY(family * 10 + slot > previous);
+        previous = family * 10 + slot;
+        QCOMPARE(model["load_factor"].toDouble(), state.LoadFactor[family][slot].value());
+        QCOMPARE(model["max_speed"].toDouble(), state.MaxSpeed[family][slot].value());
+        QCOMPARE(model["deflection"].toDouble(), state.Deflection[family][slot].value());
+        QCOMPARE(model["supported_deflection"].toDouble(),
+                 state.SupportedDeflection[family][slot].value());
+        QCOMPARE(model["grid"].toArray().size(), 4);
+        QCOMPARE(model["printed"].toArray().size(), 4);
+    }
+    const QJsonObject a25 = models[8].toObject();
+    QCOMPARE(a25["designation"].toString(), QString("TQ-A-25"));
+    QCOMPARE(a25["suitable"].toBool(), true);
+    QCOMPARE(a25["centre_support_count"].toDouble(), 2.0);
+    QCOMPARE(a25["grid"].toArray()[2].toString(), QString("47.7     2/ 1.3*"));
+    QCOMPARE(a25["printed"].toArray()[2].toString(), QString("47.7    2/ 1.3*"));
+}
+
+void TestCli::ratesBatch()
+{
+    const std::string csv = "mass,stroke,carriage,notes\r\n"
+                            "10,5000,top,\"plain, quoted\"\r\n"
+                            "\n"
+                            ",,bottom,\"two\nlines\"\n";
+    const Answer answer = runCommand({"--batch", "-"}, csv);
+    QCOMPARE(answer.status, 0);
+    QVERIFY2(answer.err.isEmpty(), qPrintable(answer.err));
+    const QStringList lines = answer.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 2 * 36);
+    QCOMPARE(lines[0], QString("case,family,slot,designation,load_factor,max_speed,deflection,"
+                               "supported_deflection,centre_support_count,suitable"));
+    QVERIFY(lines.contains("1,2,3,TQ-A-25,0.2802857142857143,1.4512154254816925,47.692674213691916,"
+                           "1.3137576897409742,2,1"));
+    // An empty cell leaves the input as the program starts: no mass on the second row.
+    QVERIFY(lines.contains("2,2,3,TQ-A-25,0,2,0,0,0,1"));
+    QVERIFY(lines.contains("2,1,3,TQ-F-25-N00,1.1000000000000001,2,0,0,0,0"));
+}
+
+void TestCli::batchStopsAtBadRow_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("rowsWritten");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no number in row 2") << "mass,l1\n10,5\nten,5\n1,1\n"
+                                        << 2 << 36 << "row 2 (line 3): mass";
+    QTest::newRow("missing field") << "mass,l1\n10,5\n10\n" << 2 << 36 << "row 2";
+    QTest::newRow("unknown header name") << "mass,colour\n10,red\n" << 2 << 0 << "colour";
+    QTest::newRow("overflow in row 1") << "s3,fy\n1e30,1e30\n" << 3 << 0 << "row 1";
+    QTest::newRow("quote never ends") << "mass,notes\n1,\"open\n" << 2 << 0 << "never ends";
+}
+
+void TestCli::batchStopsAtBadRow()
+{
+    QFETCH(QString, csv);
+    QFETCH(int, status);
+    QFETCH(int, rowsWritten);
+    QFETCH(QString, message);
+    const Answer answer = runCommand({"--batch", "-"}, csv.toStdString());
+    QCOMPARE(answer.status, status);
+    QVERIFY2(answer.err.contains(message), qPrintable(answer.err));
+    const QStringList lines = answer.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(std::max<qsizetype>(lines.size() - 1, 0), rowsWritten);
+}
+
+void TestCli::batchWritesJsonLines()
+{
+    const Answer answer = runCommand({"--batch", "-", "--json"}, "speed\n100\n2000\n");
+    QCOMPARE(answer.status, 0);
+    const QStringList lines = answer.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QJsonDocument document = QJsonDocument::fromJson(lines[i].toUtf8());
+        QCOMPARE(document["case"].toInt(), i + 1);
+        QCOMPARE(document["models"].toArray().size(), 36);
+    }
+}
+
+void TestCli::reportGetsTheInputsAsWritten()
+{
+    cli::ReportRequest request;
+    cli::Inputs inputs;
+    double massSeen = 0;
+    bool succeed = true;
+    const cli::ReportWriter writer = [&](const SelectionState &state, const cli::Inputs &given,
+                                         const cli::ReportRequest &asked, std::string *error) {
+        request = asked;
+        inputs = given;
+        massSeen = state.LoadFactor[2][3];
+        if (!succeed)
+            *error = "cannot read force.bmp";
+        return succeed;
+    };
+    Answer answer = runCommand({"mass=12.50", "notes=Line 4", "--report", "case.pdf", "--paper",
+                                "Letter", "--landscape", "--resolution", "300"},
+                               {}, writer);
+    QCOMPARE(answer.status, 0);
+    QVERIFY(answer.out.isEmpty());
+    QCOMPARE(request.fileName, std::string("case.pdf"));
+    QCOMPARE(request.paper, std::string("Letter"));
+    QCOMPARE(request.resolution, 300);
+    QVERIFY(request.landscape);
+    QCOMPARE(inputs.front().second, std::string("12.50"));
+    QVERIFY(massSeen > 0.35); // rated before the report is written
+
+    succeed = false;
+    answer = runCommand({"--report", "case.pdf"}, {}, writer);
+    QCOMPARE(answer.status, 4);
+    QVERIFY(answer.err.contains("force.bmp"));
+
+    QCOMPARE(runCommand({"--report", "case.pdf", "--resolution", "0"}, {}, writer).status, 2);
+    QCOMPARE(runCommand({"--report", "case.pdf", "--paper", "A3"}, {}, writer).status, 2);
+}
+
+QTEST_APPLESS_MAIN(TestCli)
+#include "tst_cli.moc"
