@@ -1,5 +1,6 @@
 #include "calculation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvix {
@@ -113,8 +114,30 @@ void addMomentZTerm(SelectionState &s, double weight, int family, int slot)
 
 constexpr int kTrialSpeedCount = 20; // 0.1 to 2.0 m/s
 
-// The lowest trial speed at which the braking force at the end position,
-// acting at the centre of gravity, brings the load factor to 1.
+// The braking force at the end position, acting at the centre of gravity, and
+// the load factor it gives at trial speed k / 10, evaluated term by term in the
+// stated order; stores the working values as it goes.
+double dynamicLoadFactor(SelectionState &s, const ModelRecord &model, double staticLoad, int k)
+{
+    // k / 10 is the double nearest to the trial speed; k * 0.1 is not always.
+    s.TrialSpeed = k / 10.0;
+    const double v = s.TrialSpeed;
+    const double kineticEnergy = 0.5 * s.Mass * (v * v) * 1000; // N*mm
+    const double brakingForce =
+        5.0 / 3.0 * v * model.CushionForceFactor * kineticEnergy / model.CushionLength;
+    s.MomentZ = s.L3 * brakingForce;
+    s.MomentY = s.L1 * brakingForce;
+    return staticLoad + s.MomentZ / model.RatedMz + s.MomentY / model.RatedMy;
+}
+
+// The lowest trial speed at which the dynamic load factor reaches 1.
+//
+// The exact evaluation costs several divisions, and this search runs for forty
+// slots on every entry. The dynamic load factor is LoadFactor + D * v^3 for a
+// constant D, so a cheap estimate rules out every trial speed whose factor lies
+// clearly below 1 and whose moments lie clearly inside the stored range; the
+// exact evaluation runs for the rest, so the result and any overflow error are
+// those of trying every speed in turn.
 void searchSpeed(SelectionState &s, int family, int slot)
 {
     const ModelRecord &model = s.ModelCatalogue[family][slot];
@@ -122,18 +145,24 @@ void searchSpeed(SelectionState &s, int family, int slot)
         s.MaxSpeed[family][slot] = 0;
         return;
     }
+    const double staticLoad = s.LoadFactor[family][slot];
+    const double force = 5.0 / 3.0 * model.CushionForceFactor * 0.5 * s.Mass * 1000 /
+                         model.CushionLength; // braking force at 1 m/s
+    const double zTerm = s.L3 * force / model.RatedMz;
+    const double yTerm = s.L1 * force / model.RatedMy;
+    const double largestLever = std::max(std::fabs(s.L3), std::fabs(s.L1));
+    constexpr double kSlack = 1e-12; // far beyond the rounding of either way
     for (int k = 1; k <= kTrialSpeedCount; ++k) {
-        // k / 10 is the double nearest to the trial speed; k * 0.1 is not always.
-        s.TrialSpeed = k / 10.0;
-        const double v = s.TrialSpeed;
-        const double kineticEnergy = 0.5 * s.Mass * (v * v) * 1000; // N*mm
-        const double brakingForce =
-            5.0 / 3.0 * v * model.CushionForceFactor * kineticEnergy / model.CushionLength;
-        s.MomentZ = s.L3 * brakingForce;
-        s.MomentY = s.L1 * brakingForce;
-        const double dynamicLoad =
-            s.LoadFactor[family][slot] + s.MomentZ / model.RatedMz + s.MomentY / model.RatedMy;
-        if (dynamicLoad >= 1) {
+        const double cube = (k / 10.0) * (k / 10.0) * (k / 10.0);
+        const double estimate = staticLoad + (zTerm + yTerm) * cube;
+        const double spread =
+            kSlack * (std::fabs(staticLoad) + (std::fabs(zTerm) + std::fabs(yTerm)) * cube) + 1e-30;
+        const bool mayReachOne = estimate >= 1 - spread;
+        const bool mayOverflow =
+            largestLever * std::fabs(force) * cube >= StoredReal::kUpperLimit * (1 - kSlack);
+        if (!mayReachOne && !mayOverflow)
+            continue;
+        if (dynamicLoadFactor(s, model, staticLoad, k) >= 1) {
             s.MaxSpeed[family][slot] = s.TrialSpeed;
             return;
         }
@@ -257,25 +286,65 @@ double spanDeflection(double span, double pointLoad, double inertia, double mass
     return pointLoadTerm + ownWeightTerm;
 }
 
+namespace {
+
+// A first guess at the span count for a stroke and a load that both bend the
+// profile downwards: the span s* with f(s*) = 3 by Newton's method on the
+// increasing, convex f, started from above, then n = stroke / s*.
+double estimatedSpanCount(double stroke, double pointLoad, double inertia, double massPerMetre)
+{
+    const double a = pointLoad / (48 * kElasticModulus * inertia * 1e4);
+    const double b = 5 * (0.01 * massPerMetre) / (384 * kElasticModulus * inertia * 1e4);
+    if (!(stroke > 0 && a >= 0 && b > 0))
+        return 2;
+    double span = std::pow(kDeflectionLimit / b, 0.25);
+    if (a > 0)
+        span = std::min(span, std::cbrt(kDeflectionLimit / a));
+    for (int i = 0; i < 8; ++i) {
+        const double excess = span * span * span * (a + b * span) - kDeflectionLimit;
+        const double slope = span * span * (3 * a + 4 * b * span);
+        if (!(slope > 0))
+            break;
+        span -= excess / slope;
+    }
+    return span > 0 ? std::max(2.0, std::floor(stroke / span)) : 2;
+}
+
+} // namespace
+
 SupportResult findCentreSupports(double stroke, double pointLoad, double inertia,
                                  double massPerMetre)
 {
     // The supports divide the stroke into n equal spans; the least n >= 2 whose
     // span sags no more than the limit is wanted. Once a span is short enough,
     // every shorter one is too (the sag falls with the span wherever it is above
-    // the limit), so the count is found by doubling, then bisection, instead of
-    // trying one count after another: a long stroke may need billions.
+    // the limit), so the count is bracketed around a first guess and then
+    // bisected, instead of trying one count after another: a long stroke may
+    // need billions.
     auto sag = [&](double spanCount) {
         return spanDeflection(stroke / spanCount, pointLoad, inertia, massPerMetre);
     };
     // Counts stay whole numbers held exactly; no stroke the state can hold needs
     // more than about 4e12 spans, far below the cap.
     constexpr double kMaxSpanCount = 0x1p52;
+    const double guess =
+        std::min(estimatedSpanCount(stroke, pointLoad, inertia, massPerMetre), kMaxSpanCount);
     double tooFew = 1; // the whole stroke is known to sag too much
-    double enough = 2;
-    while (sag(enough) > kDeflectionLimit && enough < kMaxSpanCount) {
+    double enough = guess;
+    if (guess > 2) {
+        // Widen the bracket below the guess until its low end sags too much.
+        double step = 1;
+        double low = guess - 1;
+        while (low >= 2 && sag(low) <= kDeflectionLimit) {
+            enough = low;
+            step *= 2;
+            low = guess - step;
+        }
+        tooFew = low >= 2 ? low : 1;
+    }
+    for (double step = 1; sag(enough) > kDeflectionLimit && enough < kMaxSpanCount; step *= 2) {
         tooFew = enough;
-        enough *= 2;
+        enough += step;
     }
     while (enough - tooFew > 1) {
         const double middle = std::floor((tooFew + enough) / 2);

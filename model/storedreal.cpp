@@ -4,7 +4,7 @@
 
 namespace korvix {
 
-double StoredReal::checked(double value)
+double StoredReal::outsideRange(double value)
 {
     if (std::isnan(value))
         throw FloatingPointError(kInvalidOperationText);

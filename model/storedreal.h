@@ -34,12 +34,21 @@ public:
     constexpr double value() const noexcept { return m_value; }
 
     // The value as it would be stored; throws FloatingPointError when it cannot be.
-    static double checked(double value);
+    // Inline: the calculation stores thousands of values per run.
+    static double checked(double value)
+    {
+        const double magnitude = value < 0 ? -value : value;
+        if (magnitude < kUpperLimit && magnitude >= kLowerLimit) [[likely]]
+            return value;
+        return outsideRange(value);
+    }
 
     static constexpr double kUpperLimit = 0x1p127;
     static constexpr double kLowerLimit = 0x1p-128;
 
 private:
+    static double outsideRange(double value);
+
     double m_value = 0.0;
 };
 

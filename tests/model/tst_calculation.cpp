@@ -34,6 +34,24 @@ SupportResult supportsOneByOne(double stroke, double load, double inertia, doubl
     return {count, sag};
 }
 
+// The speed search trying every trial speed in turn, as a reference.
+double speedOneByOne(const SelectionState &s, int family, int slot)
+{
+    const ModelRecord &model = s.ModelCatalogue[family][slot];
+    if (model.CushionLength == 0)
+        return 0;
+    for (int k = 1; k <= 20; ++k) {
+        const double v = k / 10.0;
+        const double brakingForce = 5.0 / 3.0 * v * model.CushionForceFactor *
+                                    (0.5 * s.Mass * (v * v) * 1000) / model.CushionLength;
+        const StoredReal momentZ = s.L3 * brakingForce;
+        const StoredReal momentY = s.L1 * brakingForce;
+        if (s.LoadFactor[family][slot] + momentZ / model.RatedMz + momentY / model.RatedMy >= 1)
+            return v;
+    }
+    return 2.0;
+}
+
 } // namespace
 
 class TestCalculation : public QObject
@@ -46,6 +64,7 @@ private slots:
     void verticalIgnoresCarriagePosition();
     void cushionedKeepsStaticLoadFactor();
     void supportCountMatchesCountingOneByOne();
+    void speedMatchesTryingEverySpeed();
     void longStrokeIsAnsweredAtOnce();
     void earlierSupportCountIsKept();
     void overflowStopsTheCalculation();
@@ -187,7 +206,8 @@ void TestCalculation::supportCountMatchesCountingOneByOne()
         for (const CatalogueSlot at :
              {CatalogueSlot{1, 3}, CatalogueSlot{2, 1}, CatalogueSlot{5, 5}}) {
             const ModelRecord &model = state.ModelCatalogue[at.family][at.slot];
-            for (double stroke = 1500; stroke <= 120000; stroke *= 1.37) {
+            for (double stroke = -120000; stroke <= 120000;
+                 stroke = stroke < -1500 ? stroke / 1.37 : std::max(1500.0, stroke * 1.37)) {
                 if (spanDeflection(stroke, load, model.InertiaNormal, model.MassPerMetre) <=
                     kDeflectionLimit)
                     continue;
@@ -203,6 +223,40 @@ void TestCalculation::supportCountMatchesCountingOneByOne()
                                         .arg(model.Designation.c_str())
                                         .arg(fast.spanCount)
                                         .arg(plain.spanCount)));
+            }
+        }
+    }
+}
+
+void TestCalculation::speedMatchesTryingEverySpeed()
+{
+    // Levers chosen so that the dynamic load factor lands on 1 at some trial
+    // speed, give or take a rounding: where a shortcut would go wrong.
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 2000; ++round) {
+        SelectionState state = loadCase("");
+        const bool negativeMass = round % 4 == 0;
+        state.Mass = (negativeMass ? -1 : 1) * (0.5 + random.bounded(200.0));
+        state.Fz = random.bounded(300.0) - 150;
+        state.MassCushionedExternally = false;
+        const int k = 1 + random.bounded(20);
+        const double v = k / 10.0;
+        const ModelRecord &light = state.ModelCatalogue[1][6];
+        const double force = 5.0 / 3.0 * v * light.CushionForceFactor *
+                             (0.5 * state.Mass * (v * v) * 1000) / light.CushionLength;
+        Berechnung(state); // the static load factor does not depend on l1 with the carriage on top
+        const double lever = (1 - state.LoadFactor[1][6]) * light.RatedMy / force;
+        state.L1 = lever * (1 + (random.bounded(5) - 2) * 1e-16);
+        state.L3 = round % 3 == 0 ? -random.bounded(50.0) : 0.0;
+        Berechnung(state);
+        for (int family = 1; family <= kFamilyCount; ++family) {
+            if (family > 1 && !negativeMass)
+                continue; // the cushioning curves take over there
+            for (int slot = family == 1 ? 6 : 1; slot <= kSlotCount; ++slot) {
+                QVERIFY2(
+                    state.MaxSpeed[family][slot] == speedOneByOne(state, family, slot),
+                    qPrintable(
+                        QString("round %1, family %2, slot %3").arg(round).arg(family).arg(slot)));
             }
         }
     }

@@ -1,0 +1,84 @@
+// Speed of the calculation core and of the batch command.
+//   bench_calculation --benchmark_min_time=0.2
+#include "calculation.h"
+#include "loadcase.h"
+#include "run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+using namespace korvix;
+
+namespace {
+
+SelectionState stateWith(const cli::Inputs &inputs)
+{
+    SelectionState state = cli::freshState();
+    cli::applyInputs(state, inputs);
+    return state;
+}
+
+void rate(benchmark::State &bench, const cli::Inputs &inputs)
+{
+    SelectionState state = stateWith(inputs);
+    for (auto _ : bench) {
+        Berechnung(state);
+        benchmark::DoNotOptimize(state.LoadFactor[2][3]);
+    }
+}
+
+void typicalCase(benchmark::State &bench)
+{
+    rate(bench, {{"mass", "12"}, {"l1", "40"}, {"l2", "25"}, {"l3", "10"}, {"fx", "30"},
+                 {"s1", "50"}, {"stroke", "1500"}, {"speed", "500"}});
+}
+
+// Every slot needs centre supports and the counts run into billions.
+void longestStroke(benchmark::State &bench)
+{
+    rate(bench, {{"mass", "1e30"}, {"stroke", "1e4"}});
+}
+
+void hugeStroke(benchmark::State &bench)
+{
+    rate(bench, {{"mass", "10"}, {"stroke", "5e12"}, {"carriage", "side"}});
+}
+
+// The speed search runs all twenty trial speeds for every slot.
+void slowestSpeedSearch(benchmark::State &bench)
+{
+    rate(bench, {{"mass", "1e-9"}, {"l1", "1"}, {"stroke", "9000"}});
+}
+
+void batchToCsv(benchmark::State &bench)
+{
+    std::string csv = "mass,l1,l2,fx,stroke,speed,carriage\n";
+    constexpr int kCases = 2000;
+    for (int i = 0; i < kCases; ++i) {
+        csv += std::to_string(i % 90 + 1) + "," + std::to_string(i % 70) + "," +
+               std::to_string(i % 40) + "," + std::to_string(i % 300) + "," +
+               std::to_string(500 + 13 * i % 8000) + "," + std::to_string(100 * (i % 21)) + "," +
+               (i % 3 == 0 ? "top" : i % 3 == 1 ? "side" : "bottom") + "\n";
+    }
+    std::FILE *sink = std::fopen("/dev/null", "w");
+    const char *argv[] = {"korvix-select", "--batch", "-"};
+    for (auto _ : bench) {
+        std::istringstream in(csv);
+        if (cli::run(3, argv, in, sink, stderr, {}) != 0)
+            bench.SkipWithError("batch failed");
+    }
+    std::fclose(sink);
+    bench.SetItemsProcessed(bench.iterations() * kCases);
+}
+
+} // namespace
+
+BENCHMARK(typicalCase);
+BENCHMARK(longestStroke);
+BENCHMARK(hugeStroke);
+BENCHMARK(slowestSpeedSearch);
+BENCHMARK(batchToCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
