@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QTest>
+
+// Reads a PDF back with poppler's tools, as an independent reader would.
+inline QString runPoppler(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        qFatal("%s (poppler-utils) is needed to read the PDF back", qPrintable(tool));
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// One field of pdfinfo's report, e.g. "Pages" or "Page size".
+inline QString pdfInfo(const QString &fileName, const QString &field)
+{
+    const QString info = runPoppler(QStringLiteral("pdfinfo"), {fileName});
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field),
+                                  QRegularExpression::MultilineOption);
+    return line.match(info).captured(1).trimmed();
+}
