@@ -2,7 +2,9 @@
 
 #include "pdfreport.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 namespace korvix::cli {
 
@@ -25,6 +27,11 @@ bool writeReport(const SelectionState &state, const Inputs &inputs, const Report
     // Fonts and the PDF writer need a GUI application, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a runtime folder Qt makes one itself, with a warning on stderr
+    // that would read like a fault of the command.
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     int argc = 1;
     char name[] = "korvix-select";
     char *argv[] = {name, nullptr};
