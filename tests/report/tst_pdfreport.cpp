@@ -9,30 +9,6 @@
 
 using namespace korvix;
 
-namespace {
-
-struct WordBox
-{
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-
-// The box of the first word with that text, in points from the page's top-left.
-WordBox wordBox(const QString &pdf, const QString &word)
-{
-    const QString boxes = runPoppler(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
-    const QRegularExpression pattern(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">%1</word>")
-            .arg(QRegularExpression::escape(word)));
-    const QRegularExpressionMatch match = pattern.match(boxes);
-    if (!match.hasMatch())
-        qFatal("no word \"%s\" in the PDF", qPrintable(word));
-    return {match.captured(1).toDouble(), match.captured(2).toDouble(),
-            match.captured(3).toDouble(), match.captured(4).toDouble()};
-}
-
-} // namespace
-
 class TestPdfReport : public QObject
 {
     Q_OBJECT
