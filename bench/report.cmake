@@ -1,0 +1,5 @@
+add_executable(bench_report ${CMAKE_CURRENT_LIST_DIR}/report/bench_report.cpp)
+target_link_libraries(bench_report PRIVATE korvix_report korvix_model benchmark::benchmark Qt6::Gui)
+if(TARGET korvix_report_pictures)
+  add_dependencies(bench_report korvix_report_pictures)
+endif()
