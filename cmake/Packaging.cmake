@@ -1,0 +1,29 @@
+# A Debian package of the whole installation: cpack -G DEB in the build folder.
+
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "korvix")
+set(CPACK_PACKAGE_VENDOR "KORVIX")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Selection program for KORVIX rodless pneumatic cylinders")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Rates the 36 rodless pneumatic cylinders of the KORVIX range in six model families\
+ against one load case (mass and centre of gravity, external forces and lever arms,\
+ stroke, speed, pressure, mounting) and shows for each model its load capacity,\
+ highest permissible speed and the deflection of its profile with the centre supports\
+ it needs. The desktop program prints the load case and all results on one page;\
+ korvix-select does the same from the command line.")
+set(CPACK_PACKAGE_CONTACT "KORVIX selection team")
+
+# Installed programs find their data at <program folder>/../share/korvix, so the
+# package keeps the usual /usr layout.
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KORVIX selection team")
+set(CPACK_DEBIAN_PACKAGE_SECTION "science")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The Qt and C++ libraries come from the programs themselves; the report and the
+# windows ask for Arial, whose metric twin is in fonts-liberation.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+
+include(CPack)

@@ -1,0 +1,26 @@
+#include "datapaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace korvix {
+
+QString dataDirectory()
+{
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                               QStringLiteral("/../share/korvix"));
+        if (QFileInfo(beside).isDir())
+            return beside;
+    }
+    return QStringLiteral(KORVIX_INSTALLED_DATA_DIR);
+}
+
+QString findDataFile(const QString &relativePath)
+{
+    const QString path = QDir(dataDirectory()).filePath(relativePath);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace korvix
