@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <stdexcept>
+
 namespace korvix {
 
 PrintCommands::PrintCommands(std::unique_ptr<PrintDialogs> dialogs)
@@ -17,38 +19,28 @@ PrintCommands::PrintCommands(std::unique_ptr<PrintDialogs> dialogs)
 
 PrintCommands::~PrintCommands() = default;
 
-PrintCommands::Outcome PrintCommands::print(QWidget *parent, const ReportInput &input)
+bool PrintCommands::print(QWidget *parent, const ReportInput &input)
 {
     if (!m_dialogs->confirmPrint(*m_printer, parent))
-        return Outcome::Cancelled;
+        return false;
 
     // The pictures are all loaded before the job begins: a job once begun
     // cannot be taken back from the print spooler (QPrinter::abort() does
     // nothing for CUPS or PDF output), and a half page helps nobody.
-    ReportPictures pictures;
-    try {
-        pictures = loadReportPictures(m_pictureFolders.isEmpty() ? defaultPictureFolders()
-                                                                 : m_pictureFolders);
-    } catch (const PictureLoadError &e) {
-        m_dialogs->showError(e.message(), parent);
-        return Outcome::Failed;
-    }
+    const ReportPictures pictures =
+        loadReportPictures(m_pictureFolders.isEmpty() ? defaultPictureFolders() : m_pictureFolders);
 
     // Read after the dialog, so a printer, paper or orientation chosen there counts.
     const QSize page = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).size();
     m_printer->setDocName(QString::fromLatin1(kReportJobTitle));
     QPainter painter;
-    if (!painter.begin(m_printer.get())) {
-        m_dialogs->showError(QStringLiteral("The printer cannot start the print job."), parent);
-        return Outcome::Failed;
-    }
+    if (!painter.begin(m_printer.get()))
+        throw std::runtime_error("The printer cannot start the print job.");
     QPainterCanvas canvas(painter);
     drawReport(canvas, page, input, pictures);
-    if (!painter.end()) {
-        m_dialogs->showError(QStringLiteral("The printer cannot finish the print job."), parent);
-        return Outcome::Failed;
-    }
-    return Outcome::Printed;
+    if (!painter.end())
+        throw std::runtime_error("The printer cannot finish the print job.");
+    return true;
 }
 
 void PrintCommands::printerSetup(QWidget *parent)

@@ -20,8 +20,6 @@ class PrintDialogs;
 class PrintCommands
 {
 public:
-    enum class Outcome { Printed, Cancelled, Failed };
-
     // Without dialogs the standard ones are used.
     explicit PrintCommands(std::unique_ptr<PrintDialogs> dialogs = nullptr);
     ~PrintCommands();
@@ -29,9 +27,12 @@ public:
     PrintCommands &operator=(const PrintCommands &) = delete;
 
     // Shows the print dialog; once confirmed prints the one-page report of
-    // input as the job "VESTORIM". A picture that cannot be loaded is
-    // reported and nothing is printed. Changes nothing of the input.
-    Outcome print(QWidget *parent, const ReportInput &input);
+    // input as the job "VESTORIM" and returns true. Returns false when the
+    // dialog was cancelled. Throws PictureLoadError for a picture that cannot
+    // be loaded, and std::runtime_error when the printer refuses the job;
+    // nothing is printed then, and the error goes to the window's error
+    // report like any other error of a command.
+    bool print(QWidget *parent, const ReportInput &input);
 
     // Shows the printer setup dialog; what is chosen there counts for the next print.
     void printerSetup(QWidget *parent);

@@ -1,7 +1,5 @@
 #include "printdialogs.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QtPrintSupport/qtprintsupportglobal.h>
@@ -28,11 +26,6 @@ void StandardPrintDialogs::setUpPrinter(QPrinter &printer, QWidget *parent)
 {
     QPageSetupDialog dialog(&printer, parent);
     dialog.exec();
-}
-
-void StandardPrintDialogs::showError(const QString &message, QWidget *parent)
-{
-    QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), message);
 }
 
 } // namespace korvix

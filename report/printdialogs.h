@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 class QPrinter;
 class QWidget;
 
@@ -19,8 +17,6 @@ public:
     // The printer setup dialog (paper, orientation); its outcome is not needed,
     // whatever was chosen is kept in the printer.
     virtual void setUpPrinter(QPrinter &printer, QWidget *parent) = 0;
-    // The application's error report, a message box with the text.
-    virtual void showError(const QString &message, QWidget *parent) = 0;
 };
 
 class StandardPrintDialogs final : public PrintDialogs
@@ -28,7 +24,6 @@ class StandardPrintDialogs final : public PrintDialogs
 public:
     bool confirmPrint(QPrinter &printer, QWidget *parent) override;
     void setUpPrinter(QPrinter &printer, QWidget *parent) override;
-    void showError(const QString &message, QWidget *parent) override;
 };
 
 } // namespace korvix

@@ -27,7 +27,6 @@ public:
 
     int printDialogsShown = 0;
     int setupDialogsShown = 0;
-    QStringList errors;
 
     bool confirmPrint(QPrinter &printer, QWidget *) override
     {
@@ -47,8 +46,6 @@ public:
         if (orientationInSetup)
             printer.setPageOrientation(*orientationInSetup);
     }
-
-    void showError(const QString &message, QWidget *) override { errors << message; }
 };
 
 } // namespace
@@ -95,17 +92,15 @@ void TestPrintCommands::init()
 void TestPrintCommands::cancelledPrintsNothing()
 {
     m_dialogs->confirm = false;
-    QCOMPARE(m_commands->print(nullptr, m_input), PrintCommands::Outcome::Cancelled);
+    QVERIFY(!m_commands->print(nullptr, m_input));
     QCOMPARE(m_dialogs->printDialogsShown, 1);
-    QVERIFY(m_dialogs->errors.isEmpty());
     QVERIFY(!QFile::exists(m_pdf));
     QCOMPARE(m_commands->printer().printerState(), QPrinter::Idle);
 }
 
 void TestPrintCommands::confirmedPrintsOnePage()
 {
-    QCOMPARE(m_commands->print(nullptr, m_input), PrintCommands::Outcome::Printed);
-    QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+    QVERIFY(m_commands->print(nullptr, m_input));
     QCOMPARE(pdfInfo(m_pdf, QStringLiteral("Pages")), QStringLiteral("1"));
     QCOMPARE(pdfInfo(m_pdf, QStringLiteral("Title")), QStringLiteral("VESTORIM"));
     QCOMPARE(m_dialogs->setupDialogsShown, 0);
@@ -141,7 +136,7 @@ void TestPrintCommands::dialogChoicesLast()
     }
     if (letterInPrintDialog)
         m_dialogs->paperInPrintDialog = QPageSize(QPageSize::Letter);
-    QCOMPARE(m_commands->print(nullptr, m_input), PrintCommands::Outcome::Printed);
+    QVERIFY(m_commands->print(nullptr, m_input));
     QCOMPARE(pdfInfo(m_pdf, QStringLiteral("Page size")), pageSize);
     QCOMPARE(wordBox(m_pdf, QStringLiteral("Selection")).xMin, titleX);
 
@@ -149,7 +144,7 @@ void TestPrintCommands::dialogChoicesLast()
     m_dialogs->orientationInSetup.reset();
     m_dialogs->paperInPrintDialog.reset();
     QVERIFY(QFile::remove(m_pdf));
-    QCOMPARE(m_commands->print(nullptr, m_input), PrintCommands::Outcome::Printed);
+    QVERIFY(m_commands->print(nullptr, m_input));
     QCOMPARE(pdfInfo(m_pdf, QStringLiteral("Page size")), pageSize);
 }
 
@@ -158,16 +153,19 @@ void TestPrintCommands::missingPictureIsReportedAndNextPrintWorks()
     const QString pictures = m_folder->filePath(QStringLiteral("pictures"));
     QVERIFY(QFile::remove(QDir(pictures).filePath(QStringLiteral("force.bmp"))));
 
-    QCOMPARE(m_commands->print(nullptr, m_input), PrintCommands::Outcome::Failed);
-    QCOMPARE(m_dialogs->errors.size(), 1);
-    QVERIFY2(m_dialogs->errors.front().contains(QStringLiteral("\"force.bmp\"")),
-             qPrintable(m_dialogs->errors.front()));
+    // The error goes to the window's error report, which shows its text.
+    QString message;
+    try {
+        m_commands->print(nullptr, m_input);
+    } catch (const PictureLoadError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("\"force.bmp\"")), qPrintable(message));
     QVERIFY2(!QFile::exists(m_pdf), "a partial report was left");
 
     writePictures(pictures, {QStringLiteral("force.bmp")});
-    QCOMPARE(m_commands->print(nullptr, m_input), PrintCommands::Outcome::Printed);
+    QVERIFY(m_commands->print(nullptr, m_input));
     QCOMPARE(pdfInfo(m_pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-    QCOMPARE(m_dialogs->errors.size(), 1);
 }
 
 QTEST_MAIN(TestPrintCommands)
