@@ -103,6 +103,8 @@ void TestResources::picturesRenderAtTheirDesignSize()
 
 void TestResources::unknownPictureGivesNullPixmap()
 {
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot open file")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot open file")));
     QVERIFY(renderPicture(QStringLiteral("no-such-picture.svg"), QSize(20, 20)).isNull());
     QVERIFY(renderSvg(QStringLiteral("/no/such/file.svg"), QSize(20, 20), Qt::white).isNull());
 }
