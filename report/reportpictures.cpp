@@ -1,8 +1,6 @@
 #include "reportpictures.h"
 
-#ifdef KORVIX_HAVE_DATA_DIRECTORY
 #include "datapaths.h"
-#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,11 +40,7 @@ QImage loadPicture(const QString &fileName, const QStringList &folders)
 
 QStringList defaultPictureFolders()
 {
-    QStringList folders{QDir::currentPath()};
-#ifdef KORVIX_HAVE_DATA_DIRECTORY
-    folders << dataDirectory() + QStringLiteral("/pictures");
-#endif
-    return folders;
+    return {QDir::currentPath(), dataDirectory() + QStringLiteral("/pictures")};
 }
 
 ReportPictures loadReportPictures(const QStringList &folders)

@@ -14,6 +14,7 @@ private slots:
     void lookup_data();
     void lookup();
     void workingFolderIsSearchedFirst();
+    void installedPicturesFoundFromAnyFolder();
 };
 
 void TestReportPictures::lookup_data()
@@ -84,5 +85,21 @@ void TestReportPictures::workingFolderIsSearchedFirst()
     QCOMPARE(QDir(folders.value(0)).canonicalPath(), QDir(working.path()).canonicalPath());
 }
 
-QTEST_APPLESS_MAIN(TestReportPictures)
+void TestReportPictures::installedPicturesFoundFromAnyFolder()
+{
+    // The pictures the build draws into share/korvix/pictures beside bin/.
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    QString error;
+    try {
+        loadReportPictures(defaultPictureFolders());
+    } catch (const PictureLoadError &e) {
+        error = e.message();
+    }
+    QDir::setCurrent(before);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(TestReportPictures)
 #include "tst_reportpictures.moc"
