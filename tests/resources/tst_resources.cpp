@@ -50,7 +50,8 @@ private slots:
     void picturesRenderAtTheirDesignSize();
     void unknownPictureGivesNullPixmap();
     void startPictureDrawsOnlyWhereTheWindowShowsIt();
-    void strokePictureLeavesTheCaptionSpotFree();
+    void captionsOverPicturesStayReadable_data();
+    void captionsOverPicturesStayReadable();
     void reportBitmaps_data();
     void reportBitmaps();
     void helpIndexNamesExistingPages();
@@ -119,11 +120,24 @@ void TestResources::startPictureDrawsOnlyWhereTheWindowShowsIt()
     QVERIFY(inside * 10 >= shown.width() * shown.height());
 }
 
-void TestResources::strokePictureLeavesTheCaptionSpotFree()
+void TestResources::captionsOverPicturesStayReadable_data()
 {
-    // The window lays its "stroke" caption over the picture at this spot.
-    const QImage image = renderPicture(QStringLiteral("page-stroke.svg")).toImage();
-    QCOMPARE(paintedPixels(image, QRect(168, 32, 40, 16)), 0);
+    // Labels of the windows that overlap a picture, in picture coordinates.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("caption");
+    QTest::newRow("stroke label") << "page-stroke.svg" << QRect(168, 32, 40, 16);
+    for (int family : {2, 4, 5, 6})
+        QTest::addRow("footnote of family %d", family)
+            << QStringLiteral("family-%1.svg").arg(family) << QRect(6, 118, 174, 12);
+    QTest::newRow("footnote of family 3") << "family-3.svg" << QRect(0, 128, 145, 1);
+}
+
+void TestResources::captionsOverPicturesStayReadable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, caption);
+    const QImage image = renderPicture(name).toImage();
+    QCOMPARE(paintedPixels(image, caption), 0);
 }
 
 void TestResources::reportBitmaps_data()

@@ -167,6 +167,8 @@ def heavy_duty_precision(v):
     return out + holes(v, C - 44, C + 44, -50, 50, 44)
 
 
+# Number, size, drawing, description. The result pages lay their footnote over the
+# 180 x 130 pictures from picture row 118 on, so those keep their lowest rows free.
 FAMILIES = [
     (1, 159, 111, lite, "KORVIX LITE: the light slim profile"),
     (2, 180, 130, internally_guided, "internally guided: the plain slot-type cylinder"),
@@ -175,6 +177,7 @@ FAMILIES = [
     (5, 180, 130, heavy_duty, "heavy duty: a wide guide beside the profile"),
     (6, 180, 130, heavy_duty_precision, "heavy duty precision: two precision rails on a wide base"),
 ]
+FOOTNOTE_FREE = 15
 
 
 def travel_arrow(v, x0, x1, z):
@@ -228,7 +231,8 @@ def report_logo():
 
 def main():
     for n, w, h, maker, what in FAMILIES:
-        v = fit(maker, 5, 5, w - 10, h - 10)
+        bottom = FOOTNOTE_FREE if (w, h) == (180, 130) else 5
+        v = fit(maker, 5, 5, w - 10, h - 5 - bottom)
         svg_file("resources/pictures/family-%d.svg" % n, w, h, "Family %d, %s." % (n, what), maker(v))
     start_picture()
     report_logo()
