@@ -5,13 +5,14 @@ set(CPACK_PACKAGE_NAME "korvix")
 set(CPACK_PACKAGE_VENDOR "KORVIX")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Selection program for KORVIX rodless pneumatic cylinders")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Rates the 36 rodless pneumatic cylinders of the KORVIX range in six model families\
- against one load case (mass and centre of gravity, external forces and lever arms,\
- stroke, speed, pressure, mounting) and shows for each model its load capacity,\
- highest permissible speed and the deflection of its profile with the centre supports\
- it needs. The desktop program prints the load case and all results on one page;\
- korvix-select does the same from the command line.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Rates the 36 rodless pneumatic cylinders of the KORVIX range, in six model
+families, against one load case: mass and centre of gravity, external forces
+and lever arms, stroke, speed, operating pressure and mounting. For every model
+it shows the load capacity, the highest permissible speed and the deflection of
+the profile with the centre supports it needs. The desktop program prints the
+load case and all results on one page; korvix-select does the same from the
+command line.]])
 set(CPACK_PACKAGE_CONTACT "KORVIX selection team")
 
 # Installed programs find their data at <program folder>/../share/korvix, so the
