@@ -1,0 +1,19 @@
+#include "startup.h"
+#include "startwindow.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // Qt would abort with a note about platform plugins; say what is missing instead.
+    if (!korvix::displayAvailable()) {
+        std::fputs(korvix::noDisplayMessage(), stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvix"));
+    const auto startWindow = korvix::startProgram();
+    return app.exec();
+}

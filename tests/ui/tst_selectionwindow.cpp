@@ -1,0 +1,488 @@
+#include "uitest.h"
+
+#include "catalogue.h"
+#include "notebook.h"
+#include "resultgrid.h"
+#include "resulttexts.h"
+#include "selectionlayout.h"
+#include "selectionwindow.h"
+#include "windowfonts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <map>
+
+using namespace korvix;
+using namespace korvix::test;
+
+namespace {
+
+// Which variable each numeric field writes.
+const std::map<QString, StoredReal SelectionState::*> kFieldVariables = {
+    {"emasse", &SelectionState::Mass},
+    {"el1", &SelectionState::L1},
+    {"el2", &SelectionState::L2},
+    {"el3", &SelectionState::L3},
+    {"edtBetriebsdruck", &SelectionState::Pressure},
+    {"efx", &SelectionState::Fx},
+    {"efy", &SelectionState::Fy},
+    {"efz", &SelectionState::Fz},
+    {"es1", &SelectionState::S1},
+    {"es2", &SelectionState::S2},
+    {"es3", &SelectionState::S3},
+    {"es4", &SelectionState::S4},
+    {"es5", &SelectionState::S5},
+    {"es6", &SelectionState::S6},
+    {"ehub", &SelectionState::Stroke},
+};
+
+bool takesFocus(const Placement &p)
+{
+    return p.kind == ControlKind::Edit || p.kind == ControlKind::CheckBox ||
+           p.kind == ControlKind::RadioButton || p.kind == ControlKind::StepEdit;
+}
+
+// The widget that Tab would give the focus to after the given one.
+QWidget *nextTabStop(QWidget *from)
+{
+    for (QWidget *w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled() &&
+            !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSelectionWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlsStandOnTheirPages_data();
+    void controlsStandOnTheirPages();
+    void tabOrderFollowsTheTable_data();
+    void tabOrderFollowsTheTable();
+    void windowOpensAsCreated();
+
+    void entryRule_data();
+    void entryRule();
+    void eachFieldWritesItsVariableAndRefusesOverflow_data();
+    void eachFieldWritesItsVariableAndRefusesOverflow();
+    void errorLeavesTheWindowUsable();
+    void gridsFollowTheEntries();
+    void speedStepsStoreTheSpeed();
+    void checkBoxesStoreTheirFlags();
+    void verticalHidesCarriageGroupAndKeepsChoice();
+    void reopeningKeepsEverything();
+
+    void helpByNearestContext_data();
+    void helpByNearestContext();
+    void menuEntries();
+    void accessibleNames();
+
+private:
+    template <typename T = QWidget> T *find(const char *name) const
+    {
+        T *w = m_form->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qWarning("no control named %s", name);
+        return w;
+    }
+
+    std::unique_ptr<TForm2> m_form;
+};
+
+void TestSelectionWindow::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestSelectionWindow::init()
+{
+    m_form = std::make_unique<TForm2>();
+    QVERIFY(showActive(m_form.get()));
+}
+
+void TestSelectionWindow::cleanup()
+{
+    m_form.reset();
+}
+
+void TestSelectionWindow::controlsStandOnTheirPages_data()
+{
+    QTest::addColumn<int>("index");
+    const auto placements = inputPlacements();
+    for (int i = 0; i < int(placements.size()); ++i) {
+        if (placements[i].name && placements[i].kind != ControlKind::Animation)
+            QTest::newRow(placements[i].name) << i;
+    }
+}
+
+void TestSelectionWindow::controlsStandOnTheirPages()
+{
+    QFETCH(int, index);
+    const Placement &p = inputPlacements()[size_t(index)];
+    QWidget *w = find(p.name);
+    QVERIFY(w);
+    QVERIFY2(m_form->inputNotebook()->page(p.page)->isAncestorOf(w), "on another page");
+    if (p.group)
+        QCOMPARE(w->parentWidget()->objectName(), QLatin1String(p.group));
+    QCOMPARE(w->pos(), p.rect.topLeft());
+
+    // Pictures may reach past their page's edge; everything else lies inside.
+    if (p.kind != ControlKind::Picture)
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), "reaches past its parent");
+
+    // No control covers another, except the caption laid on the stroke picture.
+    for (QWidget *sibling :
+         w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (sibling == w || !sibling->geometry().intersects(w->geometry()))
+            continue;
+        const bool labelOnPicture =
+            qobject_cast<QLabel *>(w) && qobject_cast<QLabel *>(sibling) &&
+            (w->objectName() == "Label39" || sibling->objectName() == "Label39");
+        QVERIFY2(labelOnPicture, qPrintable("overlaps " + sibling->objectName()));
+    }
+
+    // The caption fits the size the form gives it.
+    if (p.rect.width() > 0 && (p.kind == ControlKind::Label || p.kind == ControlKind::CheckBox ||
+                               p.kind == ControlKind::RadioButton)) {
+        QVERIFY2(w->sizeHint().width() <= p.rect.width(),
+                 qPrintable(QString("needs %1 pixels").arg(w->sizeHint().width())));
+    }
+    if (auto *box = qobject_cast<QGroupBox *>(w))
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->title()) < p.rect.width());
+}
+
+void TestSelectionWindow::tabOrderFollowsTheTable_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < 6; ++page)
+        QTest::newRow(kInputPageCaptions[page]) << page;
+}
+
+void TestSelectionWindow::tabOrderFollowsTheTable()
+{
+    QFETCH(int, page);
+    m_form->inputNotebook()->setCurrentPage(page);
+    std::vector<QWidget *> expected;
+    for (const Placement &p : inputPlacements()) {
+        QWidget *w = p.page == page && takesFocus(p) ? find(p.name) : nullptr;
+        // Of a group of radio buttons only the checked one is a tab stop.
+        if (w && (!qobject_cast<QRadioButton *>(w) || static_cast<QRadioButton *>(w)->isChecked()))
+            expected.push_back(w);
+    }
+    for (size_t i = 1; i < expected.size(); ++i)
+        QCOMPARE(nextTabStop(expected[i - 1])->objectName(), expected[i]->objectName());
+    // The last stop of a page leads to the result grid shown.
+    QCOMPARE(nextTabStop(expected.back()), m_form->resultGrid(1));
+}
+
+void TestSelectionWindow::windowOpensAsCreated()
+{
+    QCOMPARE(m_form->inputNotebook()->currentPage(), 0);
+    QCOMPARE(m_form->resultNotebook()->currentPage(), 0);
+    QCOMPARE(QApplication::focusWidget(), find("emasse"));
+    QCOMPARE(find<QLineEdit>("edtBetriebsdruck")->text(), QString("6.0"));
+    QCOMPARE(find<QSpinBox>("ev")->value(), 0);
+    QVERIFY(find<QRadioButton>("ewaagrecht")->isChecked());
+    QVERIFY(find<QRadioButton>("escho")->isChecked());
+    QVERIFY(!find<QCheckBox>("eged")->isChecked());
+    QVERIFY(!find<QCheckBox>("egef")->isChecked());
+    QCOMPARE(m_form->state().Pressure, 6.0);
+    QCOMPARE(m_form->client()->size(), TForm2::kClientSize);
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+}
+
+void TestSelectionWindow::entryRule_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leaveByMouse");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("comma refused") << "emasse"
+                                   << "6,5" << false << 0.0 << "";
+    QTest::newRow("leading blank accepted") << "emasse"
+                                            << " 12" << true << 12.0 << " 12";
+    QTest::newRow("trailing blank refused") << "emasse"
+                                            << "12 " << false << 0.0 << "";
+    QTest::newRow("exponent kept as typed") << "el1"
+                                            << "1e3" << true << 1000.0 << "1e3";
+    QTest::newRow("exponent without digits") << "el1"
+                                             << "1e" << false << 0.0 << "";
+    QTest::newRow("lone minus refused") << "efz"
+                                        << "-" << false << 0.0 << "";
+    QTest::newRow("lone point is zero") << "efz"
+                                        << "." << true << 0.0 << ".";
+    QTest::newRow("negative accepted") << "es3"
+                                       << "-5" << false << -5.0 << "-5";
+    QTest::newRow("empty stays empty") << "ehub"
+                                       << "" << false << 0.0 << "";
+    QTest::newRow("pressure comma gives 6.0") << "edtBetriebsdruck"
+                                              << "6,5" << false << 6.0 << "6.0";
+    QTest::newRow("pressure empty gives 6.0") << "edtBetriebsdruck"
+                                              << "" << true << 6.0 << "6.0";
+    QTest::newRow("pressure not range checked") << "edtBetriebsdruck"
+                                                << "99" << false << 99.0 << "99";
+    QTest::newRow("pressure negative kept") << "edtBetriebsdruck"
+                                            << "-1" << true << -1.0 << "-1";
+}
+
+void TestSelectionWindow::entryRule()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, leaveByMouse);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+
+    ErrorRecorder errors;
+    auto *edit = m_form->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    m_form->inputNotebook()->setCurrentPage(m_form->inputNotebook()->indexOf(edit->parentWidget()));
+    // A value stored before shows that a refused text really stores 0 (or 6.0).
+    typeInto(edit, "7");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(m_form->state().*kFieldVariables.at(field), 7.0);
+
+    typeInto(edit, typed);
+    if (leaveByMouse)
+        QTest::mouseClick(m_form->resultGrid(1)->viewport(), Qt::LeftButton, {}, QPoint(10, 20));
+    else
+        QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(!edit->hasFocus());
+    QCOMPARE(m_form->state().*kFieldVariables.at(field), stored);
+    QCOMPARE(edit->text(), shown);
+    QVERIFY(errors.messages().isEmpty());
+}
+
+void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const auto &[name, variable] : kFieldVariables)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow()
+{
+    QFETCH(QString, field);
+    ErrorRecorder errors;
+    auto *edit = m_form->findChild<QLineEdit *>(field);
+    m_form->inputNotebook()->setCurrentPage(m_form->inputNotebook()->indexOf(edit->parentWidget()));
+    const SelectionState before = m_form->state();
+
+    typeInto(edit, "12");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    for (const auto &[name, variable] : kFieldVariables) {
+        const double expected = name == field ? 12.0 : double(before.*variable);
+        QVERIFY2(m_form->state().*variable == expected, qPrintable(name));
+    }
+    QVERIFY(errors.messages().isEmpty());
+
+    // The pressure field is too short to type a number out of range.
+    if (field == "edtBetriebsdruck")
+        return;
+    typeInto(edit, "9e99");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(errors.messages(), QStringList{kOverflowText});
+    QCOMPARE(m_form->state().*kFieldVariables.at(field), 12.0);
+    QCOMPARE(edit->text(), QString("9e99"));
+}
+
+void TestSelectionWindow::errorLeavesTheWindowUsable()
+{
+    ErrorRecorder errors;
+    auto *emasse = find<QLineEdit>("emasse");
+    auto *el1 = find<QLineEdit>("el1");
+    typeInto(emasse, "1e99");
+    QTest::mouseClick(el1, Qt::LeftButton);
+    QCOMPARE(errors.messages().size(), 1);
+    QCOMPARE(m_form->state().Mass, 0.0);
+    QCOMPARE(QApplication::focusWidget(), el1);
+
+    typeInto(el1, "40");
+    QTest::keyClick(el1, Qt::Key_Tab);
+    QCOMPARE(m_form->state().L1, 40.0);
+    QCOMPARE(errors.messages().size(), 1);
+
+    // The refused text is taken again at the next leave.
+    typeInto(emasse, "25");
+    QTest::keyClick(emasse, Qt::Key_Tab);
+    QCOMPARE(m_form->state().Mass, 25.0);
+}
+
+void TestSelectionWindow::gridsFollowTheEntries()
+{
+    // Heavy enough to rule out light models: dashes must appear and every cell
+    // must be what the core says for the state reached.
+    const std::pair<const char *, const char *> entries[] = {
+        {"emasse", "80"}, {"el1", "150"}, {"el2", "60"}, {"el3", "40"}};
+    for (const auto &[name, value] : entries) {
+        auto *edit = find<QLineEdit>(name);
+        typeInto(edit, value);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    QCOMPARE(m_form->state().L3, 40.0);
+
+    int dashedRows = 0;
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const SlotRange occupied = occupiedSlots(family);
+        for (int slot = occupied.first; slot <= occupied.last; ++slot) {
+            const RowTexts texts = gridRowTexts(m_form->state(), family, slot);
+            const int row = slot - gridLayout(family).rowOffset;
+            for (int column = 0; column < 4; ++column) {
+                QCOMPARE(m_form->resultGrid(family)->cell(column, row),
+                         QString::fromStdString(texts[size_t(column)]));
+            }
+            dashedRows += texts[1] == "-";
+        }
+    }
+    QVERIFY(dashedRows > 0);
+    QVERIFY(dashedRows < 36);
+}
+
+void TestSelectionWindow::speedStepsStoreTheSpeed()
+{
+    auto *ev = find<QSpinBox>("ev");
+    m_form->inputNotebook()->setCurrentPage(3);
+    ev->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(ev, Qt::Key_Up);
+    QTest::keyClick(ev, Qt::Key_Up);
+    QCOMPARE(ev->value(), 200);
+    QCOMPARE(m_form->state().Speed, 0.2);
+    // Nothing can be typed into the field.
+    QTest::keyClicks(ev, "5");
+    QCOMPARE(ev->value(), 200);
+    ev->setValue(2000);
+    QTest::keyClick(ev, Qt::Key_Up);
+    QCOMPARE(ev->value(), 2000);
+    QCOMPARE(m_form->state().Speed, 2.0);
+}
+
+void TestSelectionWindow::checkBoxesStoreTheirFlags()
+{
+    auto *eged = find<QCheckBox>("eged");
+    auto *egef = find<QCheckBox>("egef");
+    QTest::mouseClick(eged, Qt::LeftButton);
+    QVERIFY(m_form->state().MassCushionedExternally);
+    egef->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(egef, Qt::Key_Space);
+    QVERIFY(m_form->state().MassGuidedExternally);
+    QTest::keyClick(egef, Qt::Key_Space);
+    QVERIFY(!m_form->state().MassGuidedExternally);
+    QVERIFY(m_form->state().MassCushionedExternally);
+}
+
+void TestSelectionWindow::verticalHidesCarriageGroupAndKeepsChoice()
+{
+    m_form->inputNotebook()->setCurrentPage(4);
+    auto *groupBox2 = find("GroupBox2");
+    find<QRadioButton>("eschu")->click();
+    QCOMPARE(m_form->state().CarriagePosition, CarriagePosition::Bottom);
+
+    find<QRadioButton>("RadioButton2")->click();
+    QVERIFY(groupBox2->isHidden());
+    QCOMPARE(m_form->state().MountingPosition, MountingPosition::Vertical);
+    QCOMPARE(m_form->state().CarriagePosition, CarriagePosition::Bottom);
+
+    find<QRadioButton>("ewaagrecht")->click();
+    QVERIFY(groupBox2->isVisible());
+    QCOMPARE(m_form->state().MountingPosition, MountingPosition::Horizontal);
+    QVERIFY(find<QRadioButton>("eschu")->isChecked());
+    QVERIFY(!find<QRadioButton>("escho")->isChecked());
+    QCOMPARE(m_form->state().CarriagePosition, CarriagePosition::Bottom);
+}
+
+void TestSelectionWindow::reopeningKeepsEverything()
+{
+    auto *emasse = find<QLineEdit>("emasse");
+    typeInto(emasse, "15");
+    QTest::keyClick(emasse, Qt::Key_Tab);
+    QTest::mouseClick(find("eged"), Qt::LeftButton);
+    auto *notes = find<QLineEdit>("ebemerkung");
+    m_form->inputNotebook()->setCurrentPage(5);
+    typeInto(notes, "line 3");
+    const QString gridText = m_form->resultGrid(1)->cell(3, 3);
+
+    find<QAction>("Exit1")->trigger();
+    QVERIFY(m_form->isHidden());
+    QVERIFY(showActive(m_form.get()));
+
+    QCOMPARE(emasse->text(), QString("15"));
+    QCOMPARE(notes->text(), QString("line 3"));
+    QVERIFY(find<QCheckBox>("eged")->isChecked());
+    QCOMPARE(m_form->inputNotebook()->currentPage(), 5);
+    QCOMPARE(m_form->state().Mass, 15.0);
+    QVERIFY(m_form->state().MassCushionedExternally);
+    QCOMPARE(m_form->resultGrid(1)->cell(3, 3), gridText);
+    QCOMPARE(QApplication::focusWidget(), notes);
+}
+
+void TestSelectionWindow::helpByNearestContext_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("context");
+    QTest::newRow("field of the input notebook") << "emasse" << 5;
+    QTest::newRow("radio button in a group box") << "ewaagrecht" << 5;
+    QTest::newRow("input tab strip") << "TabbedNotebook1" << 5;
+    QTest::newRow("result grid") << "StringGrid1" << 15;
+    QTest::newRow("result tab strip") << "TabbedNotebook2" << 15;
+}
+
+void TestSelectionWindow::helpByNearestContext()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, context);
+    HelpRecorder help;
+    auto *w = m_form->findChild<QWidget *>(focus);
+    m_form->inputNotebook()->setCurrentPage(m_form->inputNotebook()->indexOf(w->parentWidget()));
+    w->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), w);
+    QTest::keyClick(w, Qt::Key_F1);
+    QCOMPARE(help.requests().size(), size_t(1));
+    QCOMPARE(help.requests()[0].first, HelpCommand::Context);
+    QCOMPARE(help.requests()[0].second, context);
+}
+
+void TestSelectionWindow::menuEntries()
+{
+    HelpRecorder help;
+    find<QAction>("Inhalt1")->trigger();
+    find<QAction>("Hilfebenutzen1")->trigger();
+    find<QAction>("Info1")->trigger();
+    const std::vector<std::pair<HelpCommand, int>> expected = {
+        {HelpCommand::Contents, 0}, {HelpCommand::HelpOnHelp, 0}, {HelpCommand::Context, 2}};
+    QVERIFY(help.requests() == expected);
+    // Neither the menu nor the toolbar moves the focus.
+    QCOMPARE(QApplication::focusWidget(), find("emasse"));
+    QCOMPARE(find("Print")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(find("PrinterSetup")->focusPolicy(), Qt::NoFocus);
+}
+
+void TestSelectionWindow::accessibleNames()
+{
+    for (const auto &[name, variable] : kFieldVariables)
+        QVERIFY2(!m_form->findChild<QWidget *>(name)->accessibleName().isEmpty(), qPrintable(name));
+    QCOMPARE(find("emasse")->accessibleName(), QString("m kg"));
+    QCOMPARE(find("ev")->accessibleName(), QString("v mm/s"));
+    QCOMPARE(find("ebemerkung")->accessibleName(), QString("Notes"));
+    QCOMPARE(find("StringGrid1")->accessibleName(), QString("KORVIX LITE"));
+    QCOMPARE(find("StringGrid6")->accessibleName(), QString("heavy duty precision"));
+}
+
+QTEST_MAIN(TestSelectionWindow)
+#include "tst_selectionwindow.moc"

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QRect>
+
+#include <span>
+
+namespace korvix {
+
+// The controls on the pages of the selection window's input notebook, as the
+// form places them. One table for all six pages; within a page (or a group
+// box) the table order of the controls that take the focus is their tab order.
+enum class ControlKind {
+    Label,
+    Edit,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Picture,
+    Stepper,
+    StepEdit,
+    Animation
+};
+
+struct Placement
+{
+    const char *name;  // objectName; nullptr for a label nobody refers to
+    int page;          // index of the input page
+    const char *group; // the group box holding the control, or nullptr
+    ControlKind kind;
+    QRect rect;                 // relative to the page or group box; a label of width 0
+                                // takes the size of its text
+    const char *text;           // caption, initial text or picture file
+    int maxLength;              // edits only; 0 = none
+    const char *accessibleName; // for fields that have no caption of their own
+};
+
+std::span<const Placement> inputPlacements();
+
+// The input pages in order, with their tab captions.
+inline constexpr const char *kInputPageCaptions[] = {"mass",  "forces",   "stroke",
+                                                     "speed", "mounting", "other"};
+
+// Where the result pages place their picture and footnote, per family.
+struct ResultPagePlacement
+{
+    int gridHeight;
+    QRect picture;
+    QPoint footnote;
+};
+inline constexpr ResultPagePlacement kResultPages[] = {
+    {140, {370, 10, 159, 111}, {376, 128}}, {140, {370, 10, 180, 130}, {376, 128}},
+    {140, {368, 0, 145, 129}, {368, 128}},  {97, {370, 10, 180, 130}, {376, 128}},
+    {97, {370, 10, 180, 130}, {376, 128}},  {81, {370, 10, 180, 130}, {376, 128}},
+};
+inline constexpr QRect kResultGridRect{16, 0, 330, 0}; // height per family, above
+inline constexpr QSize kFootnoteSize{222, 16};
+inline constexpr const char *kFootnoteText = "*Deflection with x/ centre supports";
+
+} // namespace korvix

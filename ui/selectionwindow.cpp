@@ -1,0 +1,654 @@
+#include "selectionwindow.h"
+
+#include "arrowbuttons.h"
+#include "calculation.h"
+#include "catalogue.h"
+#include "errorreport.h"
+#include "help.h"
+#include "leavewatcher.h"
+#include "notebook.h"
+#include "numbertext.h"
+#include "pictures.h"
+#include "resultgrid.h"
+#include "resulttexts.h"
+#include "selectionlayout.h"
+#include "windowfonts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvix {
+
+namespace {
+
+constexpr QRect kPanel1{0, 0, 632, 25};
+constexpr QRect kPrintButton{-2, 0, 25, 25};
+constexpr QRect kPrinterSetupButton{23, 0, 25, 25};
+constexpr QSize kToolbarPicture{20, 20};
+constexpr QRect kLabel1{0, 25, 632, 27};
+constexpr QRect kTabbedNotebook1{0, 52, 632, 177};
+constexpr QRect kLabel2{0, 229, 632, 27};
+constexpr QRect kTabbedNotebook2{0, 256, 632, 178};
+// Tab rows: the input pages start 27 pixels below the notebook's top; the
+// result notebook's two rows leave its pages room for the grids and footnotes.
+constexpr int kInputTabRow = 23;
+constexpr int kResultTabRow = 15;
+constexpr int kInputTabsPerRow = 6;
+constexpr int kResultTabsPerRow = 5;
+constexpr QColor kSilver{192, 192, 192};
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QLabel *makePicture(const QString &file, const QRect &rect, QWidget *parent)
+{
+    auto *picture = new QLabel(parent);
+    picture->setGeometry(rect);
+    picture->setPixmap(renderPicture(file, rect.size()));
+    return picture;
+}
+
+QLabel *makeHeading(const char *caption, const QRect &rect, QWidget *parent)
+{
+    auto *label = new QLabel(text(caption), parent);
+    label->setGeometry(rect);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(headingFont());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Korvix Calculation Program"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(systemFont());
+
+    buildFrame();
+    buildMenu();
+    buildInputPages();
+    buildResultPages();
+    setTabOrders();
+    connectHandlers();
+    m_emasse->setFocus();
+
+    runHandler(this, [this] { FormCreate(); });
+}
+
+TForm2::~TForm2() = default;
+
+template <typename T> T *TForm2::control(const char *name) const
+{
+    T *found = findChild<T *>(QLatin1String(name));
+    Q_ASSERT_X(found, "TForm2::control", name);
+    return found;
+}
+
+void TForm2::buildFrame()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("Form2Client"));
+    m_client->setFixedSize(kClientSize);
+    layout->addWidget(m_client);
+
+    auto *panel1 = new QFrame(m_client);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setGeometry(kPanel1);
+    panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    auto makeToolButton = [panel1](const char *name, const char *picture, const QRect &rect,
+                                   const char *accessibleName) {
+        auto *button = new QToolButton(panel1);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(rect);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(kToolbarPicture);
+        button->setIcon(QIcon(renderPicture(QLatin1String(picture), kToolbarPicture)));
+        button->setAccessibleName(QLatin1String(accessibleName));
+        button->setToolTip(QLatin1String(accessibleName));
+        return button;
+    };
+    m_print = makeToolButton("Print", "toolbar-print.svg", kPrintButton, "Print");
+    m_printerSetup = makeToolButton("PrinterSetup", "toolbar-printer-setup.svg",
+                                    kPrinterSetupButton, "Printer Setup");
+
+    QLabel *label1 = makeHeading("Enter Values", kLabel1, m_client);
+    label1->setObjectName(QStringLiteral("Label1"));
+    QPalette silver = label1->palette();
+    silver.setColor(QPalette::Window, kSilver);
+    label1->setPalette(silver);
+    label1->setAutoFillBackground(true);
+
+    m_notebook1 = new Notebook(kInputTabsPerRow, kInputTabRow, m_client);
+    m_notebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
+    m_notebook1->setGeometry(kTabbedNotebook1);
+    m_notebook1->setTabFont(tabFont());
+    m_notebook1->setProperty("helpContext", kHelpInputNotebook);
+
+    QLabel *label2 = makeHeading("Suitable Ranges", kLabel2, m_client);
+    label2->setObjectName(QStringLiteral("Label2"));
+
+    m_notebook2 = new Notebook(kResultTabsPerRow, kResultTabRow, m_client);
+    m_notebook2->setObjectName(QStringLiteral("TabbedNotebook2"));
+    m_notebook2->setGeometry(kTabbedNotebook2);
+    m_notebook2->setTabFont(tabFont());
+    m_notebook2->setProperty("helpContext", kHelpResultNotebook);
+}
+
+void TForm2::buildMenu()
+{
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    layout()->setMenuBar(menuBar);
+
+    auto addEntry = [this](QMenu *menu, const char *caption, const char *name,
+                           void (TForm2::*handler)()) {
+        QAction *action = menu->addAction(text(caption));
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, handler] { handle(handler); });
+    };
+    QMenu *print = menuBar->addMenu(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("Print2"));
+    addEntry(print, "Printer &Setup", "PrinterSetup1", &TForm2::PrinterSetupClick);
+    addEntry(print, "&Print", "Print1", &TForm2::PrintClick);
+    QMenu *end = menuBar->addMenu(QStringLiteral("&End"));
+    end->setObjectName(QStringLiteral("Ende1"));
+    addEntry(end, "E&xit", "Exit1", &TForm2::Exit1Click);
+    QMenu *help = menuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Hilfe1"));
+    addEntry(help, "&Contents", "Inhalt1", &TForm2::Inhalt1Click);
+    addEntry(help, "&Help on Help", "Hilfebenutzen1", &TForm2::Hilfebenutzen1Click);
+    addEntry(help, "In&fo...", "Info1", &TForm2::Info1Click);
+}
+
+void TForm2::buildInputPages()
+{
+    for (const char *caption : kInputPageCaptions)
+        m_notebook1->addPage(text(caption));
+
+    for (const Placement &p : inputPlacements()) {
+        QWidget *parent = p.group ? control<QGroupBox>(p.group) : m_notebook1->page(p.page);
+        QWidget *widget = nullptr;
+        switch (p.kind) {
+        case ControlKind::Label: {
+            auto *label = new QLabel(text(p.text), parent);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            if (p.rect.width() == 0) {
+                label->move(p.rect.topLeft());
+                label->adjustSize();
+            } else {
+                label->setGeometry(p.rect);
+            }
+            widget = label;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto *edit = new QLineEdit(text(p.text), parent);
+            edit->setMaxLength(p.maxLength);
+            edit->setGeometry(p.rect);
+            widget = edit;
+            break;
+        }
+        case ControlKind::CheckBox:
+            widget = new QCheckBox(text(p.text), parent);
+            widget->setGeometry(p.rect);
+            break;
+        case ControlKind::RadioButton:
+            widget = new QRadioButton(text(p.text), parent);
+            widget->setGeometry(p.rect);
+            break;
+        case ControlKind::GroupBox:
+            widget = new QGroupBox(text(p.text), parent);
+            widget->setGeometry(p.rect);
+            break;
+        case ControlKind::Picture:
+            widget = makePicture(text(p.text), p.rect, parent);
+            break;
+        case ControlKind::Stepper:
+            widget = new SpinButton(parent);
+            widget->setGeometry(p.rect);
+            break;
+        case ControlKind::StepEdit:
+            widget = new StepEdit(parent);
+            widget->setGeometry(p.rect);
+            break;
+        case ControlKind::Animation:
+            continue;
+        }
+        if (p.name)
+            widget->setObjectName(QLatin1String(p.name));
+        if (p.accessibleName)
+            widget->setAccessibleName(text(p.accessibleName));
+    }
+
+    m_emasse = control<QLineEdit>("emasse");
+    m_emasse->setFont(massFieldFont());
+    QPalette black = m_emasse->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    m_emasse->setPalette(black);
+    m_el1 = control<QLineEdit>("el1");
+    m_el2 = control<QLineEdit>("el2");
+    m_el3 = control<QLineEdit>("el3");
+    m_pressure = control<QLineEdit>("edtBetriebsdruck");
+    m_eged = control<QCheckBox>("eged");
+    m_egef = control<QCheckBox>("egef");
+    m_spinButton1 = control<SpinButton>("SpinButton1");
+    m_spinButton1->upButton()->setAccessibleName(QStringLiteral("p up"));
+    m_spinButton1->downButton()->setAccessibleName(QStringLiteral("p down"));
+    m_efx = control<QLineEdit>("efx");
+    m_efy = control<QLineEdit>("efy");
+    m_efz = control<QLineEdit>("efz");
+    const char *leverNames[] = {"es1", "es2", "es3", "es4", "es5", "es6"};
+    for (size_t i = 0; i < m_es.size(); ++i)
+        m_es[i] = control<QLineEdit>(leverNames[i]);
+    m_ehub = control<QLineEdit>("ehub");
+    m_ev = control<StepEdit>("ev");
+    m_ev->setRange(0, 2000);
+    m_ev->setSingleStep(100);
+    m_ev->setValue(0);
+    m_ev->upButton()->setAccessibleName(QStringLiteral("v up"));
+    m_ev->downButton()->setAccessibleName(QStringLiteral("v down"));
+    m_ewaagrecht = control<QRadioButton>("ewaagrecht");
+    m_radioButton2 = control<QRadioButton>("RadioButton2");
+    m_groupBox2 = control<QGroupBox>("GroupBox2");
+    m_escho = control<QRadioButton>("escho");
+    m_eschs = control<QRadioButton>("eschs");
+    m_eschu = control<QRadioButton>("eschu");
+    m_ebemerkung = control<QLineEdit>("ebemerkung");
+    m_ewaagrecht->setChecked(true);
+    m_escho->setChecked(true);
+}
+
+void TForm2::buildResultPages()
+{
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const std::string_view captionText = familyCaption(family);
+        const QString caption =
+            QString::fromUtf8(captionText.data(), qsizetype(captionText.size()));
+        QWidget *page = m_notebook2->addPage(caption);
+        const ResultPagePlacement &placement = kResultPages[family - 1];
+
+        auto *grid = new ResultGrid(gridLayout(family).rowCount, page);
+        grid->setObjectName(QStringLiteral("StringGrid%1").arg(family));
+        grid->setGeometry(kResultGridRect.x(), kResultGridRect.y(), kResultGridRect.width(),
+                          placement.gridHeight);
+        grid->setFont(gridFont());
+        grid->setAccessibleName(caption);
+        m_grids[size_t(family - 1)] = grid;
+
+        QLabel *picture =
+            makePicture(QStringLiteral("family-%1.svg").arg(family), placement.picture, page);
+        picture->setObjectName(QStringLiteral("FamilyPicture%1").arg(family));
+        picture->setAccessibleName(caption);
+
+        auto *footnote = new QLabel(text(kFootnoteText), page);
+        footnote->setObjectName(QStringLiteral("Footnote%1").arg(family));
+        footnote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        footnote->setGeometry(QRect(placement.footnote, kFootnoteSize));
+    }
+}
+
+void TForm2::setTabOrders()
+{
+    // One chain for the whole window: the pages in order, each in the order of
+    // its table, then the result grids. Hidden pages drop out by themselves.
+    std::vector<QWidget *> chain;
+    for (const Placement &p : inputPlacements()) {
+        switch (p.kind) {
+        case ControlKind::Edit:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+        case ControlKind::StepEdit:
+            chain.push_back(control<QWidget>(p.name));
+            break;
+        default:
+            break;
+        }
+    }
+    for (ResultGrid *grid : m_grids)
+        chain.push_back(grid);
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    // Only the checked radio button of a group is a tab stop; the arrow keys
+    // move within the group.
+    const std::array<QRadioButton *, 5> radios = {m_ewaagrecht, m_radioButton2, m_escho, m_eschs,
+                                                  m_eschu};
+    auto updateTabStops = [radios] {
+        for (QRadioButton *radio : radios)
+            radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton *radio : radios)
+        connect(radio, &QRadioButton::toggled, this, updateTabStops);
+    updateTabStops();
+}
+
+void TForm2::connectHandlers()
+{
+    m_leave = new LeaveWatcher(this);
+    const std::pair<QWidget *, void (TForm2::*)()> leaves[] = {
+        {m_emasse, &TForm2::emasseExit},
+        {m_el1, &TForm2::el1Exit},
+        {m_el2, &TForm2::el2Exit},
+        {m_el3, &TForm2::el3Exit},
+        {m_pressure, &TForm2::edtBetriebsdruckExit},
+        {m_eged, &TForm2::egedExit},
+        {m_egef, &TForm2::egefExit},
+        {m_efx, &TForm2::EFXExit},
+        {m_efy, &TForm2::efyExit},
+        {m_efz, &TForm2::efzExit},
+        {m_es[0], &TForm2::es1exit},
+        {m_es[1], &TForm2::es2exit},
+        {m_es[2], &TForm2::es3exit},
+        {m_es[3], &TForm2::es4exit},
+        {m_es[4], &TForm2::es5exit},
+        {m_es[5], &TForm2::es6Exit},
+        {m_ehub, &TForm2::ehubExit},
+    };
+    for (const auto &[control, handler] : leaves)
+        m_leave->watch(control, [this, handler = handler] { handle(handler); });
+
+    connect(m_eged, &QCheckBox::clicked, this, [this] { handle(&TForm2::egedClick); });
+    connect(m_egef, &QCheckBox::clicked, this, [this] { handle(&TForm2::egefClick); });
+
+    const std::pair<QRadioButton *, void (TForm2::*)()> choices[] = {
+        {m_ewaagrecht, &TForm2::ewaagrechtClick}, {m_radioButton2, &TForm2::RadioButton2Click},
+        {m_escho, &TForm2::eschoClick},           {m_eschs, &TForm2::eschsClick},
+        {m_eschu, &TForm2::eschuClick},
+    };
+    for (const auto &[radio, handler] : choices) {
+        connect(radio, &QRadioButton::toggled, this, [this, handler = handler](bool checked) {
+            if (checked)
+                handle(handler);
+        });
+    }
+
+    connect(m_ev, &QSpinBox::valueChanged, this, [this] { handle(&TForm2::evChange); });
+
+    connect(m_print, &QToolButton::clicked, this, [this] { handle(&TForm2::PrintClick); });
+    connect(m_printerSetup, &QToolButton::clicked, this,
+            [this] { handle(&TForm2::PrinterSetupClick); });
+
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { handle(&TForm2::helpOnFocus); });
+}
+
+void TForm2::handle(void (TForm2::*handler)())
+{
+    runHandler(this, [this, handler] { (this->*handler)(); });
+}
+
+void TForm2::ShowModal()
+{
+    // The size is settled by the layout only when it first runs.
+    adjustSize();
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+    // Modal to the start window only: the help viewer stays usable beside it.
+    setWindowModality(Qt::WindowModal);
+    exec();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Without a window manager nothing else would give the window the keyboard;
+    // asked once the window is really on the screen.
+    QTimer::singleShot(0, this, [this] { activateWindow(); });
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // Escape does not close the window; only "Exit" and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::recalculate()
+{
+    Berechnung(m_state);
+    Ausgabe();
+}
+
+void TForm2::enterNumber(QLineEdit *field, StoredReal &variable)
+{
+    if (const std::optional<double> value = ParseNumber(field->text().toStdString())) {
+        variable = *value;
+        return;
+    }
+    field->clear();
+    variable = 0.0;
+}
+
+void TForm2::FormCreate()
+{
+    Initialisierung(m_state);
+    Ausgabe();
+}
+
+void TForm2::Ausgabe()
+{
+    fillResultGrids(m_state, m_grids);
+}
+
+void TForm2::emasseExit()
+{
+    enterNumber(m_emasse, m_state.Mass);
+    recalculate();
+}
+
+void TForm2::el1Exit()
+{
+    enterNumber(m_el1, m_state.L1);
+    recalculate();
+}
+
+void TForm2::el2Exit()
+{
+    enterNumber(m_el2, m_state.L2);
+    recalculate();
+}
+
+void TForm2::el3Exit()
+{
+    enterNumber(m_el3, m_state.L3);
+    recalculate();
+}
+
+void TForm2::edtBetriebsdruckExit()
+{
+    if (const std::optional<double> value = ParseNumber(m_pressure->text().toStdString())) {
+        m_state.Pressure = *value;
+    } else {
+        m_pressure->setText(QStringLiteral("6.0"));
+        m_state.Pressure = 6.0;
+    }
+    recalculate();
+}
+
+void TForm2::egedClick()
+{
+    m_state.MassCushionedExternally = m_eged->isChecked();
+    recalculate();
+}
+
+void TForm2::egedExit()
+{
+    recalculate();
+}
+
+void TForm2::egefClick()
+{
+    m_state.MassGuidedExternally = m_egef->isChecked();
+    recalculate();
+}
+
+void TForm2::egefExit()
+{
+    recalculate();
+}
+
+void TForm2::EFXExit()
+{
+    enterNumber(m_efx, m_state.Fx);
+    recalculate();
+}
+
+void TForm2::efyExit()
+{
+    enterNumber(m_efy, m_state.Fy);
+    recalculate();
+}
+
+void TForm2::efzExit()
+{
+    enterNumber(m_efz, m_state.Fz);
+    recalculate();
+}
+
+void TForm2::es1exit()
+{
+    enterNumber(m_es[0], m_state.S1);
+    recalculate();
+}
+
+void TForm2::es2exit()
+{
+    enterNumber(m_es[1], m_state.S2);
+    recalculate();
+}
+
+void TForm2::es3exit()
+{
+    enterNumber(m_es[2], m_state.S3);
+    recalculate();
+}
+
+void TForm2::es4exit()
+{
+    enterNumber(m_es[3], m_state.S4);
+    recalculate();
+}
+
+void TForm2::es5exit()
+{
+    enterNumber(m_es[4], m_state.S5);
+    recalculate();
+}
+
+void TForm2::es6Exit()
+{
+    enterNumber(m_es[5], m_state.S6);
+    recalculate();
+}
+
+void TForm2::ehubExit()
+{
+    enterNumber(m_ehub, m_state.Stroke);
+    recalculate();
+}
+
+void TForm2::evChange()
+{
+    m_state.Speed = m_ev->value() * 0.001;
+    recalculate();
+}
+
+void TForm2::ewaagrechtClick()
+{
+    m_state.MountingPosition = MountingPosition::Horizontal;
+    m_groupBox2->show();
+    recalculate();
+}
+
+void TForm2::RadioButton2Click()
+{
+    m_state.MountingPosition = MountingPosition::Vertical;
+    m_groupBox2->hide();
+    recalculate();
+}
+
+void TForm2::eschoClick()
+{
+    m_state.CarriagePosition = CarriagePosition::Top;
+    recalculate();
+}
+
+void TForm2::eschsClick()
+{
+    m_state.CarriagePosition = CarriagePosition::Side;
+    recalculate();
+}
+
+void TForm2::eschuClick()
+{
+    m_state.CarriagePosition = CarriagePosition::Bottom;
+    recalculate();
+}
+
+void TForm2::Exit1Click()
+{
+    close();
+}
+
+void TForm2::Inhalt1Click()
+{
+    requestHelp(HelpCommand::Contents, 0);
+}
+
+void TForm2::Hilfebenutzen1Click()
+{
+    requestHelp(HelpCommand::HelpOnHelp, 0);
+}
+
+void TForm2::Info1Click()
+{
+    requestHelp(HelpCommand::Context, kHelpInformation);
+}
+
+void TForm2::PrintClick()
+{
+    // Prints the one-page report; filled in with the report.
+}
+
+void TForm2::PrinterSetupClick()
+{
+    // Opens the printer setup dialog; filled in with the report.
+}
+
+void TForm2::helpOnFocus()
+{
+    if (const int context = helpContextOf(focusWidget()))
+        requestHelp(HelpCommand::Context, context);
+}
+
+} // namespace korvix

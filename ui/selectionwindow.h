@@ -1,0 +1,159 @@
+#pragma once
+
+// The selection window: the engineer enters one load case in the input
+// notebook (upper half) and reads the six result grids (lower half).
+//
+// There is no calculate button. Every handled entry stores its value in the
+// one SelectionState, runs Berechnung and refills the grids with Ausgabe.
+// Entries are taken when the focus leaves a field ("leave" handlers, see
+// LeaveWatcher), on every toggle of a check box or radio button and on every
+// step of the speed field. Every handler runs under the error report: an
+// exception ends the handler where it was raised (nothing after it runs, what
+// was stored before it stays stored) and is shown in a message box.
+//
+// The window is created once at program start, hidden, and opened modally by
+// the start window; it is never re-created, so texts, checks, the page shown
+// and the results persist between openings.
+//
+// Widgets carry the names of the form (objectName) and handlers the names of
+// its events, so that the two can be told apart from each other's reference.
+
+#include "selectionstate.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+namespace korvix {
+
+class LeaveWatcher;
+class Notebook;
+class ResultGrid;
+class SpinButton;
+class StepEdit;
+
+class TForm2 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The client area below the menu bar; the form's outer size of 640 x 480
+    // adds a 4-pixel border, the caption and the menu bar.
+    static constexpr QSize kClientSize{632, 434};
+
+    explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
+
+    // What the print command reads: the load case and the results as they stand.
+    const SelectionState &state() const { return m_state; }
+
+    // Shows the window, centred on the screen and modal to the start window,
+    // and returns when it has been closed.
+    void ShowModal();
+
+    QWidget *client() const { return m_client; }
+    Notebook *inputNotebook() const { return m_notebook1; }
+    Notebook *resultNotebook() const { return m_notebook2; }
+    ResultGrid *resultGrid(int family) const { return m_grids[size_t(family - 1)]; }
+
+    // Creation and output
+    void FormCreate();
+    void Ausgabe();
+
+    // Entry handlers
+    void emasseExit();
+    void el1Exit();
+    void el2Exit();
+    void el3Exit();
+    void edtBetriebsdruckExit();
+    void egedClick();
+    void egedExit();
+    void egefClick();
+    void egefExit();
+    void EFXExit();
+    void efyExit();
+    void efzExit();
+    void es1exit();
+    void es2exit();
+    void es3exit();
+    void es4exit();
+    void es5exit();
+    void es6Exit();
+    void ehubExit();
+    void evChange();
+    void ewaagrechtClick();
+    void RadioButton2Click();
+    void eschoClick();
+    void eschsClick();
+    void eschuClick();
+
+    // Menu and toolbar
+    void Exit1Click();
+    void Inhalt1Click();
+    void Hilfebenutzen1Click();
+    void Info1Click();
+    void PrintClick();
+    void PrinterSetupClick();
+
+    // F1: help on the control that has the focus, by the nearest help context.
+    void helpOnFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildFrame();
+    void buildMenu();
+    void buildInputPages();
+    void buildResultPages();
+    void setTabOrders();
+    void connectHandlers();
+
+    // Runs a handler under the error report.
+    void handle(void (TForm2::*handler)());
+    void recalculate();
+    void enterNumber(QLineEdit *field, StoredReal &variable);
+
+    template <typename T> T *control(const char *name) const;
+
+    SelectionState m_state;
+    QWidget *m_client = nullptr;
+    Notebook *m_notebook1 = nullptr;
+    Notebook *m_notebook2 = nullptr;
+    std::array<ResultGrid *, kFamilyCount> m_grids{};
+    LeaveWatcher *m_leave = nullptr;
+
+    QToolButton *m_print = nullptr;
+    QToolButton *m_printerSetup = nullptr;
+    QLineEdit *m_emasse = nullptr;
+    QLineEdit *m_el1 = nullptr;
+    QLineEdit *m_el2 = nullptr;
+    QLineEdit *m_el3 = nullptr;
+    QLineEdit *m_pressure = nullptr;
+    QCheckBox *m_eged = nullptr;
+    QCheckBox *m_egef = nullptr;
+    SpinButton *m_spinButton1 = nullptr;
+    QLineEdit *m_efx = nullptr;
+    QLineEdit *m_efy = nullptr;
+    QLineEdit *m_efz = nullptr;
+    std::array<QLineEdit *, 6> m_es{};
+    QLineEdit *m_ehub = nullptr;
+    StepEdit *m_ev = nullptr;
+    QRadioButton *m_ewaagrecht = nullptr;
+    QRadioButton *m_radioButton2 = nullptr;
+    QGroupBox *m_groupBox2 = nullptr;
+    QRadioButton *m_escho = nullptr;
+    QRadioButton *m_eschs = nullptr;
+    QRadioButton *m_eschu = nullptr;
+    QLineEdit *m_ebemerkung = nullptr;
+};
+
+} // namespace korvix

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace korvix {
+
+class TForm2;
+
+// The start window: the program's main window. "Start" opens the selection
+// window modally; closing this window ends the program.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Size of the client area; the form's outer size of 648 x 488 includes a
+    // 4-pixel border and a 19-pixel caption.
+    static constexpr QSize kClientSize{640, 461};
+
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // The selection window that "Start" opens; created after this window.
+    void setSelectionWindow(TForm2 *form2) { m_form2 = form2; }
+
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+private:
+    void buildControls();
+    void connectHandlers();
+
+    TForm2 *m_form2 = nullptr;
+    QLabel *m_image1 = nullptr;
+    QPushButton *m_button1 = nullptr;
+    QPushButton *m_button2 = nullptr;
+    QPushButton *m_button3 = nullptr;
+    QPushButton *m_button4 = nullptr;
+};
+
+} // namespace korvix
