@@ -1,5 +1,6 @@
 #include "selectionwindow.h"
 
+#include "animate1.h"
 #include "arrowbuttons.h"
 #include "calculation.h"
 #include "catalogue.h"
@@ -12,6 +13,7 @@
 #include "resultgrid.h"
 #include "resulttexts.h"
 #include "selectionlayout.h"
+#include "speedstrip.h"
 #include "windowfonts.h"
 
 #include <QApplication>
@@ -27,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvix {
 
@@ -47,6 +51,45 @@ constexpr int kResultTabRow = 15;
 constexpr int kInputTabsPerRow = 6;
 constexpr int kResultTabsPerRow = 5;
 constexpr QColor kSilver{192, 192, 192};
+constexpr int kSpeedFrames = 8;
+
+// Frame interval of the speed animation (ms) by the speed field (mm/s): the
+// thresholds are tested in ascending order and the last one that holds decides.
+constexpr std::pair<int, int> kSpeedLadder[] = {{0, 200},   {200, 180},  {400, 160}, {600, 140},
+                                                {800, 120}, {1000, 100}, {1200, 80}, {1400, 60},
+                                                {1600, 40}, {1800, 20}};
+
+// Limits what the user can type without cutting what the program writes:
+// QLineEdit's own maximum length also cuts setText, and the pressure stepper
+// writes five characters into a field where three can be typed. As with the
+// maximum length of the form, a key that would make the text longer than the
+// limit is refused; deleting and typing over a selection stay possible.
+class TypingLimit : public QObject
+{
+public:
+    TypingLimit(QLineEdit *field, int length) : QObject(field), m_field(field), m_length(length)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString typed = key->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint() ||
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        const qsizetype kept = m_field->text().size() - m_field->selectedText().size();
+        return kept + typed.size() > m_length;
+    }
+
+private:
+    QLineEdit *m_field;
+    int m_length;
+};
 
 QString text(const char *utf8)
 {
@@ -235,8 +278,18 @@ void TForm2::buildInputPages()
             widget = new StepEdit(parent);
             widget->setGeometry(p.rect);
             break;
-        case ControlKind::Animation:
-            continue;
+        case ControlKind::Animation: {
+            // The form's order: size, interval, frame count, frame, picture, play.
+            auto *animation = new TAnimated(parent);
+            animation->setGeometry(p.rect);
+            animation->setInterval(0);
+            animation->setFrameCount(kSpeedFrames);
+            animation->setFrame(0);
+            animation->setBitMap(speedStripImage());
+            animation->setPlay(true);
+            widget = animation;
+            break;
+        }
         }
         if (p.name)
             widget->setObjectName(QLatin1String(p.name));
@@ -253,6 +306,8 @@ void TForm2::buildInputPages()
     m_el2 = control<QLineEdit>("el2");
     m_el3 = control<QLineEdit>("el3");
     m_pressure = control<QLineEdit>("edtBetriebsdruck");
+    new TypingLimit(m_pressure, m_pressure->maxLength());
+    m_pressure->setMaxLength(32767);
     m_eged = control<QCheckBox>("eged");
     m_egef = control<QCheckBox>("egef");
     m_spinButton1 = control<SpinButton>("SpinButton1");
@@ -271,6 +326,7 @@ void TForm2::buildInputPages()
     m_ev->setValue(0);
     m_ev->upButton()->setAccessibleName(QStringLiteral("v up"));
     m_ev->downButton()->setAccessibleName(QStringLiteral("v down"));
+    m_speedAnimation = control<TAnimated>("SpeedAnimation");
     m_ewaagrecht = control<QRadioButton>("ewaagrecht");
     m_radioButton2 = control<QRadioButton>("RadioButton2");
     m_groupBox2 = control<QGroupBox>("GroupBox2");
@@ -367,9 +423,16 @@ void TForm2::connectHandlers()
         {m_es[4], &TForm2::es5exit},
         {m_es[5], &TForm2::es6Exit},
         {m_ehub, &TForm2::ehubExit},
+        {m_ev, &TForm2::evExit},
     };
     for (const auto &[control, handler] : leaves)
         m_leave->watch(control, [this, handler = handler] { handle(handler); });
+    m_leave->watchGroup(m_groupBox2, [this] { handle(&TForm2::GroupBox2Exit); });
+
+    connect(m_spinButton1, &SpinButton::upClicked, this,
+            [this] { handle(&TForm2::SpinButton1UpClick); });
+    connect(m_spinButton1, &SpinButton::downClicked, this,
+            [this] { handle(&TForm2::SpinButton1DownClick); });
 
     connect(m_eged, &QCheckBox::clicked, this, [this] { handle(&TForm2::egedClick); });
     connect(m_egef, &QCheckBox::clicked, this, [this] { handle(&TForm2::egefClick); });
@@ -449,6 +512,12 @@ void TForm2::enterNumber(QLineEdit *field, StoredReal &variable)
     variable = 0.0;
 }
 
+QWidget *TForm2::receivingControl()
+{
+    // Inside a FocusOut Qt has already made the receiver the focus widget.
+    return QApplication::focusWidget();
+}
+
 void TForm2::FormCreate()
 {
     Initialisierung(m_state);
@@ -515,6 +584,10 @@ void TForm2::egefClick()
 void TForm2::egefExit()
 {
     recalculate();
+    const QWidget *receiver = receivingControl();
+    const QWidget *massPage[] = {m_emasse, m_el1, m_el2, m_el3, m_egef, m_eged};
+    if (std::find(std::begin(massPage), std::end(massPage), receiver) == std::end(massPage))
+        m_notebook1->setCurrentPage(1);
 }
 
 void TForm2::EFXExit()
@@ -569,17 +642,46 @@ void TForm2::es6Exit()
 {
     enterNumber(m_es[5], m_state.S6);
     recalculate();
+    const QWidget *receiver = receivingControl();
+    // The result notebook's tab strip counts, a grid inside it does not.
+    const bool staysOnPage =
+        receiver == m_notebook2 || std::find(m_es.begin(), m_es.end(), receiver) != m_es.end();
+    if (!staysOnPage)
+        m_notebook1->setCurrentPage(2);
 }
 
 void TForm2::ehubExit()
 {
     enterNumber(m_ehub, m_state.Stroke);
     recalculate();
+    m_notebook1->setCurrentPage(3);
+}
+
+void TForm2::setAnimationInterval()
+{
+    const int speed = m_ev->value();
+    int interval = m_speedAnimation->interval();
+    if (speed == 0)
+        interval = 0;
+    for (const auto &[threshold, frameInterval] : kSpeedLadder) {
+        if (speed > threshold)
+            interval = frameInterval;
+    }
+    m_speedAnimation->setInterval(interval);
 }
 
 void TForm2::evChange()
 {
+    setAnimationInterval();
     m_state.Speed = m_ev->value() * 0.001;
+    recalculate();
+}
+
+void TForm2::evExit()
+{
+    // Speed is stored by evChange alone; the turn comes before the recalculation.
+    setAnimationInterval();
+    m_notebook1->setCurrentPage(4);
     recalculate();
 }
 
@@ -613,6 +715,36 @@ void TForm2::eschuClick()
 {
     m_state.CarriagePosition = CarriagePosition::Bottom;
     recalculate();
+}
+
+void TForm2::GroupBox2Exit()
+{
+    m_notebook1->setCurrentPage(5);
+}
+
+void TForm2::stepPressure(double step)
+{
+    // Each step starts from the field's text, which carries two decimals, so
+    // that steps do not pile up rounding errors.
+    const std::optional<double> typed = ParseNumber(m_pressure->text().toStdString());
+    m_state.Pressure = typed ? *typed : 6.0;
+    m_state.Pressure = m_state.Pressure + step;
+    if (step > 0 && m_state.Pressure >= 10)
+        m_state.Pressure = 10.0;
+    if (step < 0 && !(m_state.Pressure > 0))
+        m_state.Pressure = 0.0;
+    m_pressure->setText(QString::fromStdString(FormatFixed(m_state.Pressure, 4, 2)));
+    recalculate();
+}
+
+void TForm2::SpinButton1UpClick()
+{
+    stepPressure(0.1);
+}
+
+void TForm2::SpinButton1DownClick()
+{
+    stepPressure(-0.1);
 }
 
 void TForm2::Exit1Click()

@@ -38,6 +38,7 @@ class Notebook;
 class ResultGrid;
 class SpinButton;
 class StepEdit;
+class TAnimated;
 
 class TForm2 : public QDialog
 {
@@ -88,11 +89,15 @@ public:
     void es6Exit();
     void ehubExit();
     void evChange();
+    void evExit();
     void ewaagrechtClick();
     void RadioButton2Click();
     void eschoClick();
     void eschsClick();
     void eschuClick();
+    void GroupBox2Exit();
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
 
     // Menu and toolbar
     void Exit1Click();
@@ -121,6 +126,10 @@ private:
     void handle(void (TForm2::*handler)());
     void recalculate();
     void enterNumber(QLineEdit *field, StoredReal &variable);
+    void stepPressure(double step);
+    void setAnimationInterval();
+    // The control receiving the focus while a leave handler runs.
+    static QWidget *receivingControl();
 
     template <typename T> T *control(const char *name) const;
 
@@ -147,6 +156,7 @@ private:
     std::array<QLineEdit *, 6> m_es{};
     QLineEdit *m_ehub = nullptr;
     StepEdit *m_ev = nullptr;
+    TAnimated *m_speedAnimation = nullptr;
     QRadioButton *m_ewaagrecht = nullptr;
     QRadioButton *m_radioButton2 = nullptr;
     QGroupBox *m_groupBox2 = nullptr;
