@@ -99,6 +99,8 @@ HelpIndex parseHelpIndex(const QString &text)
 HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
+    // Closing the start window ends the program also while help is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(tr("Korvix Help"));
     resize(560, 520);
 

@@ -101,6 +101,14 @@ private:
         return w;
     }
 
+    // Shows the field's page and types over what the field holds.
+    void enter(QLineEdit *field, const QString &text)
+    {
+        Notebook *book = m_form->inputNotebook();
+        book->setCurrentPage(book->indexOf(field->parentWidget()));
+        typeInto(field, text);
+    }
+
     std::unique_ptr<TForm2> m_form;
 };
 
@@ -253,13 +261,12 @@ void TestSelectionWindow::entryRule()
     ErrorRecorder errors;
     auto *edit = m_form->findChild<QLineEdit *>(field);
     QVERIFY(edit);
-    m_form->inputNotebook()->setCurrentPage(m_form->inputNotebook()->indexOf(edit->parentWidget()));
     // A value stored before shows that a refused text really stores 0 (or 6.0).
-    typeInto(edit, "7");
+    enter(edit, "7");
     QTest::keyClick(edit, Qt::Key_Tab);
     QCOMPARE(m_form->state().*kFieldVariables.at(field), 7.0);
 
-    typeInto(edit, typed);
+    enter(edit, typed);
     if (leaveByMouse)
         QTest::mouseClick(m_form->resultGrid(1)->viewport(), Qt::LeftButton, {}, QPoint(10, 20));
     else
@@ -282,10 +289,9 @@ void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow()
     QFETCH(QString, field);
     ErrorRecorder errors;
     auto *edit = m_form->findChild<QLineEdit *>(field);
-    m_form->inputNotebook()->setCurrentPage(m_form->inputNotebook()->indexOf(edit->parentWidget()));
     const SelectionState before = m_form->state();
 
-    typeInto(edit, "12");
+    enter(edit, "12");
     QTest::keyClick(edit, Qt::Key_Tab);
     for (const auto &[name, variable] : kFieldVariables) {
         const double expected = name == field ? 12.0 : double(before.*variable);
@@ -296,7 +302,7 @@ void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow()
     // The pressure field is too short to type a number out of range.
     if (field == "edtBetriebsdruck")
         return;
-    typeInto(edit, "9e99");
+    enter(edit, "9e99");
     QTest::keyClick(edit, Qt::Key_Tab);
     QCOMPARE(errors.messages(), QStringList{kOverflowText});
     QCOMPARE(m_form->state().*kFieldVariables.at(field), 12.0);
