@@ -13,15 +13,28 @@
 namespace korvix {
 
 PrintCommands::PrintCommands(std::unique_ptr<PrintDialogs> dialogs)
-    : m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<StandardPrintDialogs>()),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
-{}
+{
+    setDialogs(std::move(dialogs));
+}
 
 PrintCommands::~PrintCommands() = default;
 
+void PrintCommands::setDialogs(std::unique_ptr<PrintDialogs> dialogs)
+{
+    m_dialogs = dialogs ? std::move(dialogs) : std::make_unique<StandardPrintDialogs>();
+}
+
+QPrinter &PrintCommands::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 bool PrintCommands::print(QWidget *parent, const ReportInput &input)
 {
-    if (!m_dialogs->confirmPrint(*m_printer, parent))
+    QPrinter &printer = this->printer();
+    if (!m_dialogs->confirmPrint(printer, parent))
         return false;
 
     // The pictures are all loaded before the job begins: a job once begun
@@ -31,10 +44,10 @@ bool PrintCommands::print(QWidget *parent, const ReportInput &input)
         loadReportPictures(m_pictureFolders.isEmpty() ? defaultPictureFolders() : m_pictureFolders);
 
     // Read after the dialog, so a printer, paper or orientation chosen there counts.
-    const QSize page = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).size();
-    m_printer->setDocName(QString::fromLatin1(kReportJobTitle));
+    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    printer.setDocName(QString::fromLatin1(kReportJobTitle));
     QPainter painter;
-    if (!painter.begin(m_printer.get()))
+    if (!painter.begin(&printer))
         throw std::runtime_error("The printer cannot start the print job.");
     QPainterCanvas canvas(painter);
     drawReport(canvas, page, input, pictures);
@@ -45,7 +58,7 @@ bool PrintCommands::print(QWidget *parent, const ReportInput &input)
 
 void PrintCommands::printerSetup(QWidget *parent)
 {
-    m_dialogs->setUpPrinter(*m_printer, parent);
+    m_dialogs->setUpPrinter(printer(), parent);
 }
 
 } // namespace korvix

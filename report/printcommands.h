@@ -37,7 +37,12 @@ public:
     // Shows the printer setup dialog; what is chosen there counts for the next print.
     void printerSetup(QWidget *parent);
 
-    QPrinter &printer() { return *m_printer; }
+    // Made at its first use, so that opening the window asks no print
+    // system for its printers.
+    QPrinter &printer();
+
+    // Puts other dialogs in place, as a test does; null restores the standard ones.
+    void setDialogs(std::unique_ptr<PrintDialogs> dialogs);
 
     // Folders searched for the pictures, first to last. Empty (the default):
     // the working folder at the time of the print, then the installed pictures.
