@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printdialogs.h"
 #include "reportinput.h"
 
 #include <QStringList>
@@ -10,8 +11,6 @@ class QPrinter;
 class QWidget;
 
 namespace korvix {
-
-class PrintDialogs;
 
 // The print and printer setup commands of the selection window. The printer
 // lives as long as this object (and so as long as the window that holds it),
