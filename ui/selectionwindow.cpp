@@ -769,12 +769,32 @@ void TForm2::Info1Click()
 
 void TForm2::PrintClick()
 {
-    // Prints the one-page report; filled in with the report.
+    // The numbers as the fields show them, also a value typed but not yet
+    // taken; the flags, positions and results as the state holds them.
+    ReportInput input;
+    input.notes = m_ebemerkung->text();
+    input.mass = m_emasse->text();
+    input.l1 = m_el1->text();
+    input.l2 = m_el2->text();
+    input.l3 = m_el3->text();
+    input.fx = m_efx->text();
+    input.fy = m_efy->text();
+    input.fz = m_efz->text();
+    input.s1 = m_es[0]->text();
+    input.s2 = m_es[1]->text();
+    input.s3 = m_es[2]->text();
+    input.s4 = m_es[3]->text();
+    input.s5 = m_es[4]->text();
+    input.s6 = m_es[5]->text();
+    input.stroke = m_ehub->text();
+    input.speed = m_ev->text();
+    input.state = m_state;
+    m_printCommands.print(this, input);
 }
 
 void TForm2::PrinterSetupClick()
 {
-    // Opens the printer setup dialog; filled in with the report.
+    m_printCommands.printerSetup(this);
 }
 
 void TForm2::helpOnFocus()

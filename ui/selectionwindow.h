@@ -18,6 +18,7 @@
 // Widgets carry the names of the form (objectName) and handlers the names of
 // its events, so that the two can be told apart from each other's reference.
 
+#include "printcommands.h"
 #include "selectionstate.h"
 
 #include <QDialog>
@@ -107,6 +108,9 @@ public:
     void PrintClick();
     void PrinterSetupClick();
 
+    // The printer and the dialogs of the two print commands.
+    PrintCommands &printCommands() { return m_printCommands; }
+
     // F1: help on the control that has the focus, by the nearest help context.
     void helpOnFocus();
 
@@ -164,6 +168,8 @@ private:
     QRadioButton *m_eschs = nullptr;
     QRadioButton *m_eschu = nullptr;
     QLineEdit *m_ebemerkung = nullptr;
+
+    PrintCommands m_printCommands;
 };
 
 } // namespace korvix
