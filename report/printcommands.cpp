@@ -34,6 +34,8 @@ QPrinter &PrintCommands::printer()
 bool PrintCommands::print(QWidget *parent, const ReportInput &input)
 {
     QPrinter &printer = this->printer();
+    // Named before the dialog, which offers the job's name for a print to file.
+    printer.setDocName(QString::fromLatin1(kReportJobTitle));
     if (!m_dialogs->confirmPrint(printer, parent))
         return false;
 
@@ -45,7 +47,6 @@ bool PrintCommands::print(QWidget *parent, const ReportInput &input)
 
     // Read after the dialog, so a printer, paper or orientation chosen there counts.
     const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    printer.setDocName(QString::fromLatin1(kReportJobTitle));
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("The printer cannot start the print job.");
