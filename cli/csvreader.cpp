@@ -15,6 +15,9 @@ bool CsvReader::next(std::vector<std::string> &fields)
             line.pop_back();
     } while (line.empty());
     m_recordLine = m_line;
+    // Spreadsheets often save UTF-8 with a byte order mark before the header.
+    if (m_line == 1 && line.starts_with("\xEF\xBB\xBF"))
+        line.erase(0, 3);
 
     fields.assign(1, std::string());
     bool quoted = false;

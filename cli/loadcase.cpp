@@ -4,6 +4,7 @@
 #include "numbertext.h"
 
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace korvix::cli {
@@ -35,17 +36,28 @@ std::string quoted(const std::string &text)
     return "\"" + text + "\"";
 }
 
-double numberOf(const std::string &name, const std::string &value)
+std::optional<double> parsed(const std::string &name, const std::string &value)
 {
     const std::optional<double> number = ParseNumber(value);
     if (!number)
         throw InputError(name + ": " + quoted(value) + " is no number");
+    return number;
+}
+
+// The value as the state stores it; refused when it cannot be stored.
+double stored(const std::string &name, const std::string &value, double number)
+{
     try {
-        return StoredReal::checked(*number);
+        return StoredReal::checked(number);
     } catch (const FloatingPointError &) {
         throw InputError(name + ": " + quoted(value) +
                          " is too large to store (magnitude 2^127 or more)");
     }
+}
+
+double numberOf(const std::string &name, const std::string &value)
+{
+    return stored(name, value, *parsed(name, value));
 }
 
 bool yesNo(const std::string &name, const std::string &value)
@@ -64,7 +76,7 @@ void applyInput(SelectionState &state, const std::string &name, const std::strin
     } else if (name == "speed") {
         // mm/s as the speed field shows it; value / 1000 is the double nearest to
         // the speed in m/s, so 300 mm/s equals a maximum speed of 0.3 exactly.
-        state.Speed = numberOf(name, value) / 1000;
+        state.Speed = stored(name, value, *parsed(name, value) / 1000);
     } else if (name == "mounting") {
         if (value == "horizontal")
             state.MountingPosition = MountingPosition::Horizontal;

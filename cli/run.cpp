@@ -136,8 +136,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std
             return rateBatch(line, in, out, err);
         return rateOne(line, out, err, writeReport);
     } catch (const UsageError &error) {
-        message(err, error.what());
-        std::fputs("Try 'korvix-select --help'.\n", err);
+        message(err, std::string(error.what()) + " (see korvix-select --help)");
         return kExitBadInput;
     } catch (const InputError &error) {
         message(err, error.what());

@@ -1,5 +1,6 @@
 #include "numbertext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -104,38 +105,26 @@ std::optional<double> ParseNumber(std::string_view text)
 namespace {
 
 // True when |value| lies exactly halfway between two numbers with `decimals`
-// decimals. Such a value is (2k+1) / (2 * 10^d), which a double holds exactly
-// only when 5^d divides 2k+1; then it equals an odd integer / 2^(d+1).
+// decimals. Such a value times 2 * 10^d is an odd multiple of 5^d, so it has at
+// most d + 1 binary digits after the point; then its decimal expansion ends
+// within d + 1 digits too, and printing that many shows it exactly.
 bool isExactTie(double magnitude, int decimals)
 {
-    if (magnitude >= 0x1p52)
-        return false; // no fraction at all
-    double scale = 1.0;
-    long long fivePower = 1;
-    for (int i = 0; i < decimals; ++i) {
-        scale *= 10.0;
-        fivePower *= 5;
-    }
-    const double approx = std::floor(magnitude * scale);
-    for (double k = approx - 1; k <= approx + 1; k += 1) {
-        if (k < 0)
-            continue;
-        const double odd = 2 * k + 1;
-        if (std::fmod(odd, static_cast<double>(fivePower)) != 0)
-            continue;
-        const double tie = std::ldexp(odd / static_cast<double>(fivePower), -(decimals + 1));
-        if (tie == magnitude)
-            return true;
-    }
-    return false;
+    const double scaled = std::ldexp(magnitude, decimals + 1);
+    if (!std::isfinite(scaled) || scaled != std::floor(scaled))
+        return false;
+    char buffer[512];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                            std::chars_format::fixed, decimals + 1);
+    return error == std::errc() && end[-1] == '5';
 }
 
 } // namespace
 
 std::string FormatFixed(double value, int width, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
+    decimals = std::clamp(decimals, 0, 100); // the texts use up to 2
+
     if (std::isnan(value))
         return std::string(static_cast<std::size_t>(std::max(width - 3, 0)), ' ') + "NAN";
     if (std::isinf(value)) {
@@ -148,13 +137,13 @@ std::string FormatFixed(double value, int width, int decimals)
 
     const bool negative = std::signbit(value);
     double magnitude = std::fabs(value);
-    if (decimals <= 15 && isExactTie(magnitude, decimals)) {
+    if (isExactTie(magnitude, decimals)) {
         // Round the tie away from zero: nudge it up to the next double, which
         // correctly rounded to nearest lands on the upper neighbour.
         magnitude = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
     }
 
-    char buffer[400];
+    char buffer[512];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                             std::chars_format::fixed, decimals);
     std::string digits = error == std::errc() ? std::string(buffer, end) : std::string("0");

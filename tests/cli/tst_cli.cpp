@@ -100,10 +100,12 @@ void TestCli::answersInput_data()
                                  << 0 << "";
     QTest::newRow("last one stands") << QStringList{"mass=abc", "mass=10"} << 0 << "";
     QTest::newRow("long stroke answered") << QStringList{"mass=10", "stroke=5e12"} << 0 << "";
+    QTest::newRow("deflection wider than 2^53") << QStringList{"stroke=1.2e7"} << 0 << "";
+    QTest::newRow("speed stored in m/s") << QStringList{"speed=2e38"} << 0 << "";
     QTest::newRow("no number") << QStringList{"mass=6,5"} << 2 << "mass";
     QTest::newRow("empty value") << QStringList{"l1="} << 2 << "l1";
     QTest::newRow("too large to store") << QStringList{"fz=9e99"} << 2 << "fz";
-    QTest::newRow("speed too large to store") << QStringList{"speed=1e39"} << 2 << "speed";
+    QTest::newRow("speed too large to store") << QStringList{"speed=1e200"} << 2 << "speed";
     QTest::newRow("unknown name") << QStringList{"weight=10"} << 2 << "weight";
     QTest::newRow("unknown word") << QStringList{"carriage=left"} << 2 << "carriage";
     QTest::newRow("yes or no") << QStringList{"guided=true"} << 2 << "guided";
@@ -127,6 +129,7 @@ void TestCli::answersInput()
         QVERIFY2(answer.out.isEmpty(), qPrintable(answer.out));
         QVERIFY2(answer.err.contains(message), qPrintable(answer.err));
         QVERIFY(answer.err.startsWith("korvix-select: "));
+        QCOMPARE(answer.err.count('\n'), 1);
     }
 }
 
@@ -186,7 +189,7 @@ void TestCli::jsonReadsBackExactly()
 
 void TestCli::ratesBatch()
 {
-    const std::string csv = "mass,stroke,carriage,notes\r\n"
+    const std::string csv = "\xEF\xBB\xBFmass,stroke,carriage,notes\r\n"
                             "10,5000,top,\"plain, quoted\"\r\n"
                             "\n"
                             ",,bottom,\"two\nlines\"\n";

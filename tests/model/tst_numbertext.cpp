@@ -99,6 +99,11 @@ void TestNumberText::formatsFixed_data()
     QTest::newRow("large value") << 1.5e20 << 4 << 1 << "150000000000000000000.0";
     QTest::newRow("half of a large odd number")
         << 4503599627370495.5 << 3 << 0 << "4503599627370496";
+    QTest::newRow("half at one decimal beyond 2^48")
+        << 548552842009811.25 << 4 << 1 << "548552842009811.3";
+    QTest::newRow("beyond 2^53 times ten") << 1709331131296449.2 << 4 << 1 << "1709331131296449.3";
+    QTest::newRow("largest storable")
+        << 0x1.fffffffffffffp126 << 4 << 1 << "170141183460469212842221372237303250944.0";
 }
 
 void TestNumberText::formatsFixed()
