@@ -104,19 +104,40 @@ std::optional<double> ParseNumber(std::string_view text)
 
 namespace {
 
-// True when |value| lies exactly halfway between two numbers with `decimals`
-// decimals. Such a value times 2 * 10^d is an odd multiple of 5^d, so it has at
-// most d + 1 binary digits after the point; then its decimal expansion ends
-// within d + 1 digits too, and printing that many shows it exactly.
-bool isExactTie(double magnitude, int decimals)
+// |value| with `decimals` decimals, rounded to nearest with halves away from
+// zero. to_chars rounds to nearest too, but sends halves to the even neighbour.
+// A half times 2 * 10^d is an odd multiple of 5^d, so it has at most d + 1
+// binary digits after the point; its decimal expansion then ends within d + 1
+// digits, and printing that many shows it exactly, ending in 5.
+std::string roundedDigits(double magnitude, int decimals)
 {
-    const double scaled = std::ldexp(magnitude, decimals + 1);
-    if (!std::isfinite(scaled) || scaled != std::floor(scaled))
-        return false;
     char buffer[512];
+    const double scaled = std::ldexp(magnitude, decimals + 1);
+    if (std::isfinite(scaled) && scaled == std::floor(scaled)) {
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                                std::chars_format::fixed, decimals + 1);
+        if (error == std::errc() && end[-1] == '5') {
+            std::string digits(buffer, end - 1);
+            if (decimals == 0)
+                digits.pop_back(); // the point
+            // Add one in the last place shown, carrying over nines and the point.
+            std::size_t i = digits.size();
+            while (i > 0) {
+                --i;
+                if (digits[i] == '.')
+                    continue;
+                if (digits[i] != '9') {
+                    ++digits[i];
+                    return digits;
+                }
+                digits[i] = '0';
+            }
+            return "1" + digits;
+        }
+    }
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                            std::chars_format::fixed, decimals + 1);
-    return error == std::errc() && end[-1] == '5';
+                                            std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
 } // namespace
@@ -125,28 +146,10 @@ std::string FormatFixed(double value, int width, int decimals)
 {
     decimals = std::clamp(decimals, 0, 100); // the texts use up to 2
 
-    if (std::isnan(value))
-        return std::string(static_cast<std::size_t>(std::max(width - 3, 0)), ' ') + "NAN";
-    if (std::isinf(value)) {
-        const std::string text = value < 0 ? "-INF" : "INF";
-        return std::string(
-                   static_cast<std::size_t>(std::max(width - static_cast<int>(text.size()), 0)),
-                   ' ') +
-               text;
-    }
-
-    const bool negative = std::signbit(value);
-    double magnitude = std::fabs(value);
-    if (isExactTie(magnitude, decimals)) {
-        // Round the tie away from zero: nudge it up to the next double, which
-        // correctly rounded to nearest lands on the upper neighbour.
-        magnitude = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
-    }
-
-    char buffer[512];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                            std::chars_format::fixed, decimals);
-    std::string digits = error == std::errc() ? std::string(buffer, end) : std::string("0");
+    const bool negative = std::signbit(value) && !std::isnan(value);
+    const std::string digits = std::isnan(value)   ? "NAN"
+                               : std::isinf(value) ? "INF"
+                                                   : roundedDigits(std::fabs(value), decimals);
 
     std::string text;
     if (negative)

@@ -102,6 +102,8 @@ void TestNumberText::formatsFixed_data()
     QTest::newRow("half at one decimal beyond 2^48")
         << 548552842009811.25 << 4 << 1 << "548552842009811.3";
     QTest::newRow("beyond 2^53 times ten") << 1709331131296449.2 << 4 << 1 << "1709331131296449.3";
+    QTest::newRow("half carries into a new digit") << 999.5 << 3 << 0 << "1000";
+    QTest::newRow("half at two decimals") << 0.125 << 4 << 2 << "0.13";
     QTest::newRow("largest storable")
         << 0x1.fffffffffffffp126 << 4 << 1 << "170141183460469212842221372237303250944.0";
 }
