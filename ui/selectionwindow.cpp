@@ -64,12 +64,23 @@ constexpr std::pair<int, int> kSpeedLadder[] = {{0, 200},   {200, 180},  {400, 1
 // writes five characters into a field where three can be typed. As with the
 // maximum length of the form, a key that would make the text longer than the
 // limit is refused; deleting and typing over a selection stay possible.
+// Pasted or dropped text that would pass the limit is taken back.
 class TypingLimit : public QObject
 {
 public:
-    TypingLimit(QLineEdit *field, int length) : QObject(field), m_field(field), m_length(length)
+    TypingLimit(QLineEdit *field, int length)
+        : QObject(field), m_field(field), m_length(length), m_before(field->text())
     {
         field->installEventFilter(this);
+        // textEdited comes before textChanged, so m_before is the text before the edit.
+        connect(field, &QLineEdit::textEdited, this, [this](const QString &edited) {
+            if (edited.size() > m_length && edited.size() > m_before.size()) {
+                const int cursor = m_field->cursorPosition() - int(edited.size() - m_before.size());
+                m_field->setText(m_before);
+                m_field->setCursorPosition(cursor);
+            }
+        });
+        connect(field, &QLineEdit::textChanged, this, [this] { m_before = m_field->text(); });
     }
 
 protected:
@@ -89,6 +100,7 @@ protected:
 private:
     QLineEdit *m_field;
     int m_length;
+    QString m_before;
 };
 
 QString text(const char *utf8)
@@ -137,7 +149,12 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     runHandler(this, [this] { FormCreate(); });
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2()
+{
+    // Deleting the controls moves the focus from one to the next; no leave
+    // handler may run on a window that is half gone.
+    delete m_leave;
+}
 
 template <typename T> T *TForm2::control(const char *name) const
 {

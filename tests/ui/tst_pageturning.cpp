@@ -312,6 +312,9 @@ void TestPageTurning::stepperRepeatsWhileHeld()
     field->selectAll();
     QTest::keyClicks(field, "7.55");
     QCOMPARE(field->text(), QString("7.5"));
+    field->setCursorPosition(1);
+    field->insert("99"); // as a paste does
+    QCOMPARE(field->text(), QString("7.5"));
 }
 
 void TestPageTurning::speedLadder_data()
