@@ -23,8 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KORVIX selection team")
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The Qt and C++ libraries come from the programs themselves; the report and the
-# windows ask for Arial, whose metric twin is in fonts-liberation.
+# windows ask for Arial, whose metric twin is in fonts-liberation. Qt's gui library
+# only recommends its platform plugins, without which no window can open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
 
 include(CPack)
