@@ -690,7 +690,9 @@ void TForm2::setAnimationInterval()
 void TForm2::evChange()
 {
     setAnimationInterval();
-    m_state.Speed = m_ev->value() * 0.001;
+    // value / 1000 is the double nearest to the speed in m/s (value * 0.001 is not
+    // always), so a speed of 300 mm/s equals a maximum speed of 0.3 exactly.
+    m_state.Speed = m_ev->value() / 1000.0;
     recalculate();
 }
 
