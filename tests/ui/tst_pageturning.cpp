@@ -324,6 +324,7 @@ void TestPageTurning::speedLadder_data()
     QTest::newRow("100") << 100 << 200;
     QTest::newRow("200") << 200 << 200;
     QTest::newRow("300") << 300 << 180;
+    QTest::newRow("700") << 700 << 140;
     QTest::newRow("1000") << 1000 << 120;
     QTest::newRow("1100") << 1100 << 100;
     QTest::newRow("1500") << 1500 << 60;
@@ -344,7 +345,8 @@ void TestPageTurning::speedLadder()
     ev->setValue(speed);
     QCOMPARE(animation->interval(), interval);
     QCOMPARE(animation->isRunning(), interval > 0);
-    QVERIFY(qAbs(m_form->state().Speed - speed * 0.001) < 1e-12);
+    // Exactly the double nearest to the speed in m/s: 700 * 0.001 would miss it.
+    QCOMPARE(m_form->state().Speed.value(), speed / 1000.0);
 }
 
 void TestPageTurning::speedLimitsAndArrows()
