@@ -1,6 +1,7 @@
 #include "picturefixture.h"
 #include "reportpictures.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,30 +22,51 @@ void TestReportPictures::lookup_data()
 {
     QTest::addColumn<QStringList>("inWorkingFolder");
     QTest::addColumn<QStringList>("installed");
-    QTest::addColumn<QString>("notBitmap"); // written into the working folder
-    QTest::addColumn<QList<int>>("widths"); // from the working folder: i+1, installed: i+11
-    QTest::addColumn<QString>("error");     // the file the error names; empty: none
+    QTest::addColumn<QString>("damaged");         // written into the working folder
+    QTest::addColumn<QByteArray>("damagedBytes"); // with this content
+    QTest::addColumn<QList<int>>("widths");       // from the working folder: i+1, installed: i+11
+    QTest::addColumn<QString>("error");           // the file the error names; empty: none
+
+    const auto encoded = [](const char *format) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        return bytes;
+    };
+    const QByteArray png = encoded("PNG");
+    const QByteArray bitmap = encoded("BMP");
 
     const QStringList all = allPictureNames();
     const QStringList four = {"logo88.bmp", "isologo1.bmp", "tavon.bmp", "masse2.bmp"};
-    QTest::newRow("all beside the program")
-        << all << QStringList() << QString() << QList<int>{1, 2, 3, 4, 5} << QString();
+    QTest::newRow("all beside the program") << all << QStringList() << QString() << QByteArray()
+                                            << QList<int>{1, 2, 3, 4, 5} << QString();
     QTest::newRow("started from another folder")
-        << QStringList() << all << QString() << QList<int>{11, 12, 13, 14, 15} << QString();
-    QTest::newRow("the working folder wins, file by file")
-        << QStringList{"tavon.bmp"} << all << QString() << QList<int>{11, 12, 3, 14, 15}
+        << QStringList() << all << QString() << QByteArray() << QList<int>{11, 12, 13, 14, 15}
         << QString();
+    QTest::newRow("the working folder wins, file by file")
+        << QStringList{"tavon.bmp"} << all << QString() << QByteArray()
+        << QList<int>{11, 12, 3, 14, 15} << QString();
     QTest::newRow("force.bmp missing after four found")
-        << four << QStringList() << QString() << QList<int>() << "force.bmp";
+        << four << QStringList() << QString() << QByteArray() << QList<int>() << "force.bmp";
     QTest::newRow("a file that is no bitmap is not passed over")
-        << QStringList() << all << "masse2.bmp" << QList<int>() << "masse2.bmp";
+        << QStringList() << all << "masse2.bmp" << png << QList<int>() << "masse2.bmp";
+    QTest::newRow("a bitmap cut short in its pixels")
+        << QStringList() << all << "force.bmp" << bitmap.left(bitmap.size() - 100) << QList<int>()
+        << "force.bmp";
+    QTest::newRow("a bitmap with bytes after its pixels")
+        << all << QStringList() << "tavon.bmp" << bitmap + QByteArray(7, '\0')
+        << QList<int>{1, 2, 40, 4, 5} << QString();
 }
 
 void TestReportPictures::lookup()
 {
     QFETCH(QStringList, inWorkingFolder);
     QFETCH(QStringList, installed);
-    QFETCH(QString, notBitmap);
+    QFETCH(QString, damaged);
+    QFETCH(QByteArray, damagedBytes);
     QFETCH(QList<int>, widths);
     QFETCH(QString, error);
 
@@ -52,10 +74,10 @@ void TestReportPictures::lookup()
     QTemporaryDir installFolder;
     writePictures(working.path(), inWorkingFolder);
     writePictures(installFolder.path(), installed, 10);
-    if (!notBitmap.isEmpty()) {
-        QImage picture(4, 4, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QVERIFY(picture.save(QDir(working.path()).filePath(notBitmap), "PNG"));
+    if (!damaged.isEmpty()) {
+        QFile file(QDir(working.path()).filePath(damaged));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(damagedBytes), damagedBytes.size());
     }
 
     try {
