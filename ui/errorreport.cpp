@@ -14,6 +14,7 @@ void showMessageBox(QWidget *parent, const QString &message)
         parent ? parent->window()->windowTitle() : QApplication::applicationName();
     QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
     box.exec();
+    giveKeyboardBack(parent);
 }
 
 ErrorReporter &currentReporter()
@@ -23,6 +24,17 @@ ErrorReporter &currentReporter()
 }
 
 } // namespace
+
+void giveKeyboardBack(QWidget *widget)
+{
+    // Qt activates nothing when a modal window closes; a window manager would
+    // activate the window below, but without one the keys would reach the
+    // window's focus widget while the window stays inactive, and the next Tab
+    // would move the focus without a leave event.
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (window && window->isVisible())
+        window->activateWindow();
+}
 
 ErrorReporter setErrorReporter(ErrorReporter reporter)
 {

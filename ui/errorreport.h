@@ -21,6 +21,10 @@ using ErrorReporter = std::function<void(QWidget *parent, const QString &message
 ErrorReporter setErrorReporter(ErrorReporter reporter);
 void reportError(QWidget *parent, const QString &message);
 
+// Makes the window of the widget the active one again after a modal window
+// opened from it has closed.
+void giveKeyboardBack(QWidget *widget);
+
 // Runs one handler under the error report. Returns false when it was ended by an error.
 template <typename Handler> bool runHandler(QWidget *parent, Handler &&handler)
 {

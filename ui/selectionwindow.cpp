@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -498,9 +499,25 @@ void TForm2::ShowModal()
 void TForm2::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (QWindow *window = windowHandle(); window && !m_watchesClicks) {
+        window->installEventFilter(this);
+        m_watchesClicks = true;
+    }
     // Without a window manager nothing else would give the window the keyboard;
     // asked once the window is really on the screen.
     QTimer::singleShot(0, this, [this] { activateWindow(); });
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click into the window while another one (the help, say) has the
+    // keyboard: Qt would move the focus to the clicked control silently and
+    // only then activate the window, so the control that had the focus would
+    // never be left and its entry would be lost. Activated first, the click
+    // moves the focus as in an active window.
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress && !isActiveWindow())
+        QApplication::setActiveWindow(this);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
@@ -809,11 +826,13 @@ void TForm2::PrintClick()
     input.speed = m_ev->text();
     input.state = m_state;
     m_printCommands.print(this, input);
+    giveKeyboardBack(this);
 }
 
 void TForm2::PrinterSetupClick()
 {
     m_printCommands.printerSetup(this);
+    giveKeyboardBack(this);
 }
 
 void TForm2::helpOnFocus()

@@ -115,6 +115,7 @@ public:
     void helpOnFocus();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -170,6 +171,7 @@ private:
     QLineEdit *m_ebemerkung = nullptr;
 
     PrintCommands m_printCommands;
+    bool m_watchesClicks = false;
 };
 
 } // namespace korvix

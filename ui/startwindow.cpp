@@ -93,8 +93,10 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    if (m_form2)
+    if (m_form2) {
         m_form2->ShowModal();
+        giveKeyboardBack(this);
+    }
 }
 
 void TForm1::Button2Click()

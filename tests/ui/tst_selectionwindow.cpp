@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -81,6 +82,11 @@ private slots:
     void eachFieldWritesItsVariableAndRefusesOverflow_data();
     void eachFieldWritesItsVariableAndRefusesOverflow();
     void errorLeavesTheWindowUsable();
+    void errorBoxGivesTheKeyboardBack();
+    void printDialogsGiveTheKeyboardBack_data();
+    void printDialogsGiveTheKeyboardBack();
+    void clickIntoInactiveWindowTakesTheEntry_data();
+    void clickIntoInactiveWindowTakesTheEntry();
     void gridsFollowTheEntries();
     void speedStepsStoreTheSpeed();
     void checkBoxesStoreTheirFlags();
@@ -329,6 +335,99 @@ void TestSelectionWindow::errorLeavesTheWindowUsable()
     typeInto(emasse, "25");
     QTest::keyClick(emasse, Qt::Key_Tab);
     QCOMPARE(m_form->state().Mass, 25.0);
+}
+
+void TestSelectionWindow::errorBoxGivesTheKeyboardBack()
+{
+    // The real message box, answered as soon as it shows. Once it has gone the
+    // window must take the keys again, or the next Tab would move the focus
+    // without taking the field's entry.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    answer.start(50);
+    auto *emasse = find<QLineEdit>("emasse");
+    auto *el1 = find<QLineEdit>("el1");
+    typeInto(emasse, "9e99");
+    QTest::keyClick(emasse, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+    QCOMPARE(QApplication::focusWidget(), el1);
+
+    QTest::keyClicks(el1, "40");
+    QTest::keyClick(el1, Qt::Key_Tab);
+    QCOMPARE(m_form->state().L1, 40.0);
+}
+
+void TestSelectionWindow::printDialogsGiveTheKeyboardBack_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("print dialog cancelled") << "Print";
+    QTest::newRow("printer setup closed") << "PrinterSetup";
+}
+
+void TestSelectionWindow::printDialogsGiveTheKeyboardBack()
+{
+    QFETCH(QString, button);
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, this, [this] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            dialog && dialog != m_form.get())
+            dialog->reject();
+    });
+    cancel.start(50);
+    QTest::mouseClick(m_form->findChild<QWidget *>(button), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+    QCOMPARE(QApplication::focusWidget(), find("emasse"));
+}
+
+void TestSelectionWindow::clickIntoInactiveWindowTakesTheEntry_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("another field") << "emasse"
+                                   << "el1" << 0 << "el1";
+    QTest::newRow("an input tab") << "es6"
+                                  << "speed tab" << 3 << "TabbedNotebook1";
+    QTest::newRow("a result grid") << "es6"
+                                   << "StringGrid1" << 2 << "StringGrid1";
+}
+
+void TestSelectionWindow::clickIntoInactiveWindowTakesTheEntry()
+{
+    // Typing, then F1: the help window takes the keyboard. The click that
+    // brings the user back must leave the field as any other click does.
+    QFETCH(QString, field);
+    QFETCH(QString, clicked);
+    QFETCH(int, page);
+    QFETCH(QString, focus);
+    auto *edit = find<QLineEdit>(qPrintable(field));
+    enter(edit, "25");
+    QWidget helpWindow;
+    QVERIFY(showActive(&helpWindow));
+    QVERIFY(!m_form->isActiveWindow());
+
+    // Through the window, as the display delivers a click.
+    QWidget *target = nullptr;
+    QPoint point;
+    if (clicked == "speed tab") {
+        target = m_form->inputNotebook();
+        point = m_form->inputNotebook()->tabRect(3).center();
+    } else if (auto *grid = m_form->findChild<ResultGrid *>(clicked)) {
+        target = grid->viewport();
+        point = QPoint(10, 20);
+    } else {
+        target = find(qPrintable(clicked));
+        point = target->rect().center();
+    }
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {},
+                      target->mapTo(m_form.get(), point));
+    QCOMPARE(m_form->state().*kFieldVariables.at(field), 25.0);
+    QCOMPARE(m_form->inputNotebook()->currentPage(), page);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 }
 
 void TestSelectionWindow::gridsFollowTheEntries()

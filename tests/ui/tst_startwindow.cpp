@@ -105,6 +105,8 @@ void TestStartWindow::startOpensSelectionWindowModally()
     QVERIFY(form1Blocked);
     QVERIFY(m_form2->isHidden());
     QCOMPARE(m_form2->state().Mass, 33.0);
+    // The start window takes the keys again, as it takes the mouse.
+    QTRY_COMPARE(QApplication::activeWindow(), m_form1.get());
 
     // The same window opens again, with what was entered.
     QString shown;
