@@ -8,9 +8,26 @@ namespace korvix {
 
 namespace {
 
+// A held arrow lets go when its window loses the keyboard. A step may raise
+// the error report, and the message box takes the mouse release; the arrow
+// would go on repeating behind the box, each repeat raising a box of its own.
+class ArrowButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowDeactivate && isDown())
+            setDown(false);
+        return QToolButton::event(event);
+    }
+};
+
 QToolButton *makeArrow(Qt::ArrowType arrow, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new ArrowButton(parent);
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(true);

@@ -44,6 +44,8 @@ private slots:
     void pressureStepper_data();
     void pressureStepper();
     void stepperRepeatsWhileHeld();
+    void heldArrowLetsGoAtAnError_data();
+    void heldArrowLetsGoAtAnError();
 
     void speedLadder_data();
     void speedLadder();
@@ -315,6 +317,37 @@ void TestPageTurning::stepperRepeatsWhileHeld()
     field->setCursorPosition(1);
     field->insert("99"); // as a paste does
     QCOMPARE(field->text(), QString("7.5"));
+}
+
+void TestPageTurning::heldArrowLetsGoAtAnError_data()
+{
+    QTest::addColumn<QString>("arrow");
+    QTest::newRow("pressure up") << "SpinButton1Up";
+    QTest::newRow("speed up") << "ev up";
+}
+
+void TestPageTurning::heldArrowLetsGoAtAnError()
+{
+    // A stroke too long to calculate makes every step raise the error report.
+    // The message box takes the mouse: the arrow must let go, as it would
+    // under a release, instead of stepping on behind the box.
+    QFETCH(QString, arrow);
+    BoxAnswerer boxes(50);
+    auto *ehub = find<QLineEdit>("ehub");
+    focusOnPage(ehub);
+    QTest::keyClicks(ehub, "1e38");
+    QTest::keyClick(ehub, Qt::Key_Tab);
+    QTRY_COMPARE(boxes.answered(), 1);
+
+    QToolButton *button =
+        arrow == "ev up" ? find<StepEdit>("ev")->upButton() : find<QToolButton>(qPrintable(arrow));
+    notebook()->setCurrentPage(notebook()->indexOf(button->parentWidget()->parentWidget()));
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(1500);
+    QVERIFY(!button->isDown());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QTest::qWait(300);
+    QCOMPARE(boxes.answered(), 2);
 }
 
 void TestPageTurning::speedLadder_data()

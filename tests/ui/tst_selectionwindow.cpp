@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -342,12 +341,7 @@ void TestSelectionWindow::errorBoxGivesTheKeyboardBack()
     // The real message box, answered as soon as it shows. Once it has gone the
     // window must take the keys again, or the next Tab would move the focus
     // without taking the field's entry.
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->accept();
-    });
-    answer.start(50);
+    BoxAnswerer answer(50);
     auto *emasse = find<QLineEdit>("emasse");
     auto *el1 = find<QLineEdit>("el1");
     typeInto(emasse, "9e99");

@@ -1,14 +1,17 @@
 #pragma once
 
 // Helpers shared by the window tests: recorders in place of the message box
-// and the help viewer, and typing as a user does.
+// and the help viewer, answering the real message box, and typing as a user does.
 
 #include "errorreport.h"
 #include "help.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -49,6 +52,29 @@ public:
 private:
     std::vector<std::pair<HelpCommand, int>> m_requests;
     HelpHandler m_previous;
+};
+
+// Answers the real message box of the error report as a user does, a moment
+// after it shows, and counts the boxes answered.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(int delayMs)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++m_answered;
+                box->accept();
+            }
+        });
+        m_timer.start(delayMs);
+    }
+
+    int answered() const { return m_answered; }
+
+private:
+    QTimer m_timer;
+    int m_answered = 0;
 };
 
 // Puts the focus into the field, selects what it holds and types over it.
