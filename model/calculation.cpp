@@ -57,57 +57,57 @@ void checkThrust(SelectionState &s, double weight, int family, int slot)
         s.LoadFactor[family][slot] = kOverloadMarker;
 }
 
-void addMomentXTerm(SelectionState &s, double weight, int family, int slot)
+// The moment of the weight about each axis, 0 where the weight does not bear on
+// that axis. Each moment is its force terms plus this part; subtracting a
+// product is exactly adding its negation, so the sums are those of the formulas.
+double weightMomentX(const SelectionState &s, double weight)
 {
-    const ModelRecord &model = s.ModelCatalogue[family][slot];
-    if (model.RatedMx == 0)
-        return;
-    double moment = s.S3 * s.Fy + s.S6 * s.Fz;
-    if (weightOnCarriage(s)) {
-        switch (s.CarriagePosition) {
-        case Carriage::Top:
-            moment = s.S3 * s.Fy + s.S6 * s.Fz + s.L3 * weight;
-            break;
-        case Carriage::Side:
-            moment = s.S3 * s.Fy + s.S6 * s.Fz + s.L1 * weight;
-            break;
-        case Carriage::Bottom:
-            moment = s.S3 * s.Fy + s.S6 * s.Fz - s.L3 * weight;
-            break;
-        }
+    if (!weightOnCarriage(s))
+        return 0;
+    switch (s.CarriagePosition) {
+    case Carriage::Top:
+        return s.L3 * weight;
+    case Carriage::Side:
+        return s.L1 * weight;
+    case Carriage::Bottom:
+        return -(s.L3 * weight);
     }
-    s.MomentX = moment;
-    s.LoadFactor[family][slot] = s.LoadFactor[family][slot] + s.MomentX / model.RatedMx;
+    return 0;
 }
 
-void addMomentYTerm(SelectionState &s, double weight, int family, int slot)
+double weightMomentY(const SelectionState &s, double weight)
 {
-    const ModelRecord &model = s.ModelCatalogue[family][slot];
-    if (model.RatedMy == 0)
-        return;
-    double moment = s.S1 * s.Fx + s.S5 * s.Fz;
     if (s.MountingPosition == Mounting::Vertical)
-        moment = s.S1 * s.Fx + s.S5 * s.Fz + s.L1 * weight;
-    else if (weightOnCarriage(s) && s.CarriagePosition == Carriage::Top)
-        moment = s.S1 * s.Fx + s.S5 * s.Fz + s.L2 * weight;
-    else if (weightOnCarriage(s) && s.CarriagePosition == Carriage::Bottom)
-        moment = s.S1 * s.Fx + s.S5 * s.Fz - s.L2 * weight;
-    s.MomentY = moment;
-    s.LoadFactor[family][slot] = s.LoadFactor[family][slot] + s.MomentY / model.RatedMy;
+        return s.L1 * weight;
+    if (!weightOnCarriage(s))
+        return 0;
+    switch (s.CarriagePosition) {
+    case Carriage::Top:
+        return s.L2 * weight;
+    case Carriage::Side:
+        return 0;
+    case Carriage::Bottom:
+        return -(s.L2 * weight);
+    }
+    return 0;
 }
 
-void addMomentZTerm(SelectionState &s, double weight, int family, int slot)
+double weightMomentZ(const SelectionState &s, double weight)
 {
-    const ModelRecord &model = s.ModelCatalogue[family][slot];
-    if (model.RatedMz == 0)
-        return;
-    double moment = s.S4 * s.Fy + s.S2 * s.Fx;
     if (s.MountingPosition == Mounting::Vertical)
-        moment = s.S4 * s.Fy + s.S2 * s.Fx + s.L3 * weight;
-    else if (weightOnCarriage(s) && s.CarriagePosition == Carriage::Side)
-        moment = s.S4 * s.Fy + s.S2 * s.Fx + s.L2 * weight;
-    s.MomentZ = moment;
-    s.LoadFactor[family][slot] = s.LoadFactor[family][slot] + s.MomentZ / model.RatedMz;
+        return s.L3 * weight;
+    if (weightOnCarriage(s) && s.CarriagePosition == Carriage::Side)
+        return s.L2 * weight;
+    return 0;
+}
+
+void addMomentTerm(SelectionState &s, StoredReal &moment, double value, double rating, int family,
+                   int slot)
+{
+    if (rating == 0)
+        return;
+    moment = value;
+    s.LoadFactor[family][slot] = s.LoadFactor[family][slot] + moment / rating;
 }
 
 // --- Maximum speed -----------------------------------------------------------
@@ -363,9 +363,18 @@ void Berechnung(SelectionState &s)
     forEachSlot([&](int family, int slot) { addNormalForceTerm(s, weight, family, slot); });
     forEachSlot([&](int family, int slot) { addLateralForceTerm(s, weight, family, slot); });
     forEachSlot([&](int family, int slot) { checkThrust(s, weight, family, slot); });
-    forEachSlot([&](int family, int slot) { addMomentXTerm(s, weight, family, slot); });
-    forEachSlot([&](int family, int slot) { addMomentYTerm(s, weight, family, slot); });
-    forEachSlot([&](int family, int slot) { addMomentZTerm(s, weight, family, slot); });
+    forEachSlot([&](int family, int slot) {
+        addMomentTerm(s, s.MomentX, s.S3 * s.Fy + s.S6 * s.Fz + weightMomentX(s, weight),
+                      s.ModelCatalogue[family][slot].RatedMx, family, slot);
+    });
+    forEachSlot([&](int family, int slot) {
+        addMomentTerm(s, s.MomentY, s.S1 * s.Fx + s.S5 * s.Fz + weightMomentY(s, weight),
+                      s.ModelCatalogue[family][slot].RatedMy, family, slot);
+    });
+    forEachSlot([&](int family, int slot) {
+        addMomentTerm(s, s.MomentZ, s.S4 * s.Fy + s.S2 * s.Fx + weightMomentZ(s, weight),
+                      s.ModelCatalogue[family][slot].RatedMz, family, slot);
+    });
     forEachSlot([&](int family, int slot) {
         s.LoadFactor[family][slot] = std::fabs(s.LoadFactor[family][slot]);
     });
