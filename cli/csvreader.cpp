@@ -57,7 +57,7 @@ bool CsvReader::next(CsvRecord &record)
             if (peek() == '\n') {
                 get();
                 ++m_line;
-            } else {
+            } else if (peek() != kEnd) {
                 m_pending.push_back('\r');
                 break;
             }
@@ -84,9 +84,10 @@ bool CsvReader::next(CsvRecord &record)
             ++m_line;
             return true;
         }
-        if (c == '\r' && peek() == '\n') {
-            get();
-            ++m_line;
+        // A CR that ends the input ends the last line of a file saved with CR LF.
+        if (c == '\r' && (peek() == '\n' || peek() == kEnd)) {
+            if (get() == '\n')
+                ++m_line;
             return true;
         }
         return false;

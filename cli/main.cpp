@@ -38,7 +38,8 @@ int main(int argc, char **argv)
     }
     int status = korvix::cli::run(argc, argv, std::cin, stdout, stderr, korvix::cli::writeReport);
     // Closing is the last write: a file system may report a failed write only now.
-    if (std::fclose(stdout) != 0 && status == korvix::cli::kExitDone) {
+    // (A standard output closed from the start fails with EBADF; it had nothing to take.)
+    if (std::fclose(stdout) != 0 && errno != EBADF && status == korvix::cli::kExitDone) {
         std::fprintf(stderr, "korvix-select: cannot write the results: %s\n", std::strerror(errno));
         status = korvix::cli::kExitWriteFailed;
     }

@@ -328,6 +328,8 @@ void TestCli::csvRecords_data()
         << QByteArray("\xEF\xBBx\n") << QByteArrayList{"1:\xEF\xBBx"} << "";
     QTest::newRow("last line without line break")
         << QByteArray("a\nb,c") << QByteArrayList{"1:a", "2:b|c"} << "";
+    QTest::newRow("CR LF, then a CR that ends the input")
+        << QByteArray("a\r\nb\r") << QByteArrayList{"1:a", "2:b"} << "";
     QTest::newRow("CR alone is a character")
         << QByteArray("a\rb\n") << QByteArrayList{"1:a\rb"} << "";
     QTest::newRow("empty cells") << QByteArray(",,\n\"\"\n") << QByteArrayList{"1:||", "2:"} << "";
