@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "messagetext.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -27,14 +29,19 @@ Inputs (units as in the selection window):
 A name given twice: the last one stands.
 
   --batch FILE   rate every row of a CSV file ("-" for standard input) whose
-                 header row names the inputs; writes CSV, or JSON lines with --json
+                 header row names the inputs; writes CSV, or JSON lines with --json.
+                 A cell that begins with " is quoted ("" inside stands for one
+                 quote; commas and line breaks inside are kept as they stand);
+                 a quote elsewhere in a cell is an ordinary character (3" pipe).
+                 An empty cell leaves its input as the program starts.
   --report FILE  write the one-page report of the load case as PDF
   --resolution   dots per inch of the PDF (default 600)
   --paper        A4 (default) or Letter;  --landscape  turns the page
   --help         this text
 
 Exit status: 0 done, 2 bad input or usage, 3 the calculation overflowed,
-4 the report could not be written.
+4 the report could not be written (no file is left then), 5 the results could
+not be written to standard output (the rows written before stay whole).
 )";
 
 namespace {
@@ -44,8 +51,8 @@ int parseResolution(std::string_view text)
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 36 || value > 4800)
-        throw UsageError("--resolution: \"" + std::string(text) +
-                         "\" is no whole number of dots per inch from 36 to 4800");
+        throw UsageError("--resolution: " + quotedForMessage(text) +
+                         " is no whole number of dots per inch from 36 to 4800");
     return value;
 }
 
@@ -80,20 +87,21 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         } else if (arg == "--paper") {
             report.paper = optionValue();
             if (report.paper != "A4" && report.paper != "Letter")
-                throw UsageError("--paper: \"" + report.paper + "\" is neither A4 nor Letter");
+                throw UsageError("--paper: " + quotedForMessage(report.paper) +
+                                 " is neither A4 nor Letter");
             reportOptions = true;
         } else if (arg == "--landscape") {
             report.landscape = true;
             reportOptions = true;
         } else if (arg.starts_with("-") && arg.find('=') == std::string_view::npos) {
-            throw UsageError("unknown option " + std::string(arg));
+            throw UsageError("unknown option " + quotedForMessage(arg));
         } else {
             const auto equals = arg.find('=');
             if (equals == std::string_view::npos)
-                throw UsageError("\"" + std::string(arg) + "\" is not of the form NAME=VALUE");
+                throw UsageError(quotedForMessage(arg) + " is not of the form NAME=VALUE");
             const std::string name(arg.substr(0, equals));
             if (!isKnownInput(name))
-                throw InputError("\"" + name + "\" is no input name");
+                throw InputError(quotedForMessage(name) + " is no input name");
             line.inputs.emplace_back(name, std::string(arg.substr(equals + 1)));
         }
     }

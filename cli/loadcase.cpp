@@ -1,6 +1,7 @@
 #include "loadcase.h"
 
 #include "catalogue.h"
+#include "messagetext.h"
 #include "numbertext.h"
 
 #include <map>
@@ -33,7 +34,7 @@ const std::map<std::string_view, NumberField> kNumberFields = {
 
 std::string quoted(const std::string &text)
 {
-    return "\"" + text + "\"";
+    return quotedForMessage(text);
 }
 
 std::optional<double> parsed(const std::string &name, const std::string &value)

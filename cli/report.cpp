@@ -2,10 +2,6 @@
 
 #include "pdfreport.h"
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-
 namespace korvix::cli {
 
 namespace {
@@ -24,19 +20,6 @@ QString textOf(const Inputs &inputs, const std::string &name)
 bool writeReport(const SelectionState &state, const Inputs &inputs, const ReportRequest &request,
                  std::string *error)
 {
-    // Fonts and the PDF writer need a GUI application, but never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without a runtime folder Qt makes one itself, with a warning on stderr
-    // that would read like a fault of the command.
-    QTemporaryDir runtimeDir;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
-    int argc = 1;
-    char name[] = "korvix-select";
-    char *argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
-
     ReportInput input;
     input.notes = textOf(inputs, "notes");
     input.mass = textOf(inputs, "mass");

@@ -3,8 +3,14 @@
 #include "calculation.h"
 #include "commandline.h"
 #include "csvreader.h"
+#include "messagetext.h"
 #include "output.h"
+#include "resultoutput.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -14,15 +20,18 @@ namespace {
 
 constexpr const char *kProgram = "korvix-select: ";
 
-void writeAll(std::FILE *out, std::string &buffer)
-{
-    std::fwrite(buffer.data(), 1, buffer.size(), out);
-    buffer.clear();
-}
+// Rows are handed to the output in chunks of about this size.
+constexpr std::size_t kChunkSize = 1 << 16;
 
 void message(std::FILE *err, const std::string &text)
 {
-    std::fprintf(err, "%s%s\n", kProgram, text.c_str());
+    std::fprintf(err, "%s%s\n", kProgram, printableLine(text).c_str());
+}
+
+int writeFailed(std::FILE *err, const ResultOutput &output)
+{
+    message(err, "cannot write the results: " + output.error());
+    return kExitWriteFailed;
 }
 
 int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
@@ -49,8 +58,68 @@ int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
         appendJson(text, state, 1);
     else
         appendGridsText(text, state);
-    writeAll(out, text);
-    return kExitDone;
+    ResultOutput output(out);
+    return output.write(text) ? kExitDone : writeFailed(err, output);
+}
+
+// Opens the batch file, or says in one line why it cannot be read.
+std::string openBatchFile(std::ifstream &file, const std::string &name)
+{
+    std::error_code code;
+    const auto status = std::filesystem::status(name, code);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "--batch: there is no file " + quotedForMessage(name);
+    if (status.type() == std::filesystem::file_type::directory)
+        return "--batch: " + quotedForMessage(name) + " is a folder, not a file";
+    errno = 0;
+    file.open(name, std::ios::binary);
+    if (!file)
+        return "--batch: cannot read " + quotedForMessage(name) + ": " +
+               (errno != 0 ? std::strerror(errno) : "it does not open");
+    return {};
+}
+
+// The header's cells by input: each input with the cells that name it.
+struct HeaderInput
+{
+    std::string name;
+    std::vector<std::size_t> cells;
+};
+
+std::vector<HeaderInput> readHeader(const CsvRecord &header)
+{
+    std::vector<HeaderInput> inputs;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string name(header[i]);
+        if (name.empty())
+            throw InputError("header: cell " + std::to_string(i + 1) + " names no input");
+        if (!isKnownInput(name))
+            throw InputError("header: " + quotedForMessage(name) + " is no input name");
+        auto known = std::find_if(inputs.begin(), inputs.end(),
+                                  [&](const HeaderInput &input) { return input.name == name; });
+        if (known == inputs.end())
+            known = inputs.insert(inputs.end(), HeaderInput{name, {}});
+        known->cells.push_back(i);
+    }
+    return inputs;
+}
+
+// The inputs of a row: for a name given in several cells the last one that is
+// not empty stands (an empty cell leaves the input as it starts), in the order
+// of their cells.
+void rowInputs(const std::vector<HeaderInput> &header, const CsvRecord &row, Inputs &inputs)
+{
+    std::vector<std::pair<std::size_t, const std::string *>> standing;
+    for (const HeaderInput &input : header) {
+        const auto cell = std::find_if(input.cells.rbegin(), input.cells.rend(),
+                                       [&](std::size_t i) { return !row[i].empty(); });
+        if (cell != input.cells.rend())
+            standing.emplace_back(*cell, &input.name);
+    }
+    std::sort(standing.begin(), standing.end());
+    inputs.clear();
+    for (const auto &[cell, name] : standing)
+        inputs.emplace_back(*name, std::string(row[cell]));
 }
 
 int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *out, std::FILE *err)
@@ -58,66 +127,66 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
     std::ifstream file;
     std::istream *in = &standardInput;
     if (*line.batchFile != "-") {
-        file.open(*line.batchFile, std::ios::binary);
-        if (!file) {
-            message(err, "cannot read " + *line.batchFile);
+        if (const std::string problem = openBatchFile(file, *line.batchFile); !problem.empty()) {
+            message(err, problem);
             return kExitBadInput;
         }
         in = &file;
     }
     CsvReader reader(*in);
-    std::vector<std::string> header;
-    std::vector<std::string> fields;
+    CsvRecord record;
+    ResultOutput output(out);
     std::string buffer;
     long long caseNumber = 0;
+    // Rows rated before a failure are written before the message.
+    const auto stop = [&](const std::string &text, int status) {
+        if (!output.write(buffer))
+            return writeFailed(err, output);
+        message(err, text);
+        return status;
+    };
     try {
-        if (!reader.next(header)) {
-            message(err, "the batch file has no header row");
+        if (!reader.next(record)) {
+            message(err, "the batch file is empty: it has no header row");
             return kExitBadInput;
         }
-        for (const std::string &name : header)
-            if (!isKnownInput(name))
-                throw InputError("header: \"" + name + "\" is no input name");
+        const std::size_t headerSize = record.size();
+        const std::vector<HeaderInput> header = readHeader(record);
         if (!line.json)
             buffer += kCsvHeader;
         Inputs inputs;
-        while (reader.next(fields)) {
+        while (reader.next(record)) {
             ++caseNumber;
             const std::string row = "row " + std::to_string(caseNumber) + " (line " +
                                     std::to_string(reader.recordLine()) + "): ";
-            if (fields.size() != header.size())
-                throw InputError(row + std::to_string(fields.size()) +
-                                 " fields where the header has " + std::to_string(header.size()));
-            inputs.clear();
-            for (std::size_t i = 0; i < header.size(); ++i)
-                if (!fields[i].empty()) // an empty cell leaves the input as it starts
-                    inputs.emplace_back(header[i], fields[i]);
+            if (record.size() != headerSize)
+                return stop(row + std::to_string(record.size()) + " cells where the header has " +
+                                std::to_string(headerSize),
+                            kExitBadInput);
+            rowInputs(header, record, inputs);
             SelectionState state = freshState();
             try {
                 applyInputs(state, inputs);
             } catch (const InputError &error) {
-                throw InputError(row + error.what());
+                return stop(row + error.what(), kExitBadInput);
             }
             try {
                 Berechnung(state);
             } catch (const FloatingPointError &error) {
-                writeAll(out, buffer);
-                message(err, row + "calculation: " + error.what());
-                return kExitOverflow;
+                return stop(row + "calculation: " + error.what(), kExitOverflow);
             }
             if (line.json)
                 appendJson(buffer, state, caseNumber);
             else
                 appendCsvRows(buffer, state, caseNumber);
-            if (buffer.size() > (1 << 16))
-                writeAll(out, buffer);
+            if (buffer.size() > kChunkSize && !output.write(buffer))
+                return writeFailed(err, output);
         }
     } catch (const std::runtime_error &error) {
-        writeAll(out, buffer);
-        message(err, error.what());
-        return kExitBadInput;
+        return stop(error.what(), kExitBadInput);
     }
-    writeAll(out, buffer);
+    if (!output.write(buffer))
+        return writeFailed(err, output);
     return kExitDone;
 }
 
@@ -129,8 +198,9 @@ int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std
     try {
         const CommandLine line = parseCommandLine(argc, argv);
         if (line.help) {
-            std::fputs(kUsage, out);
-            return kExitDone;
+            std::string usage = kUsage;
+            ResultOutput output(out);
+            return output.write(usage) ? kExitDone : writeFailed(err, output);
         }
         if (line.batchFile)
             return rateBatch(line, in, out, err);

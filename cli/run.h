@@ -14,6 +14,7 @@ enum ExitStatus {
     kExitBadInput = 2,
     kExitOverflow = 3,
     kExitReportFailed = 4,
+    kExitWriteFailed = 5, // the results could not be written to standard output
 };
 
 // Writes the PDF report of a rated load case; false with a message on failure.

@@ -3,10 +3,11 @@
 #include "qpaintercanvas.h"
 #include "reportlayout.h"
 #include "reportpictures.h"
+#include "wholefile.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -32,6 +33,25 @@ bool fail(QString *error, const QString &message)
 
 } // namespace
 
+std::optional<QByteArray> pdfReportBytes(const ReportInput &input, const ReportPictures &pictures,
+                                         const std::function<void(QPdfWriter &)> &setUpPage)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    setUpPage(writer);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return std::nullopt;
+    QPainterCanvas canvas(painter);
+    const QSize page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+    drawReport(canvas, page, input, pictures);
+    if (!painter.end())
+        return std::nullopt;
+    return bytes;
+}
+
 bool writePdfReport(const ReportInput &input, const PdfReportOptions &options,
                     const QString &fileName, QString *error)
 {
@@ -43,8 +63,6 @@ bool writePdfReport(const ReportInput &input, const PdfReportOptions &options,
         return fail(error,
                     QStringLiteral("The resolution must be a positive number of dots per inch."));
 
-    // Every picture is loaded before the file is opened, so a missing one
-    // leaves no file behind, not even an empty one.
     ReportPictures pictures;
     try {
         pictures = loadReportPictures(options.pictureFolders.isEmpty() ? defaultPictureFolders()
@@ -53,33 +71,20 @@ bool writePdfReport(const ReportInput &input, const PdfReportOptions &options,
         return fail(error, e.message());
     }
 
-    // Written through a save file: it replaces the target only when complete.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error,
-                    QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(options.resolution);
-        writer.setPageSize(*paper);
-        writer.setPageOrientation(options.landscape ? QPageLayout::Landscape
-                                                    : QPageLayout::Portrait);
-        writer.setTitle(QString::fromLatin1(kReportJobTitle));
-        writer.setCreator(QStringLiteral("korvix-select"));
-
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail(error,
-                        QStringLiteral("Cannot start the PDF document \"%1\".").arg(fileName));
-        QPainterCanvas canvas(painter);
-        const QSize page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
-        drawReport(canvas, page, input, pictures);
-        painter.end();
-    }
-    if (!file.commit())
-        return fail(error,
-                    QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    return true;
+    // The document is made whole in memory first; the file is touched only to
+    // put all of it in place.
+    const std::optional<QByteArray> document =
+        pdfReportBytes(input, pictures, [&](QPdfWriter &writer) {
+            writer.setResolution(options.resolution);
+            writer.setPageSize(*paper);
+            writer.setPageOrientation(options.landscape ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait);
+            writer.setTitle(QString::fromLatin1(kReportJobTitle));
+            writer.setCreator(QStringLiteral("korvix-select"));
+        });
+    if (!document)
+        return fail(error, QStringLiteral("Cannot start the PDF document \"%1\".").arg(fileName));
+    return writeWholeFile(fileName, *document, error);
 }
 
 } // namespace korvix

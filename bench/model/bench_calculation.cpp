@@ -6,9 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
+
+#include <sys/resource.h>
 
 using namespace korvix;
 
@@ -32,8 +35,14 @@ void rate(benchmark::State &bench, const cli::Inputs &inputs)
 
 void typicalCase(benchmark::State &bench)
 {
-    rate(bench, {{"mass", "12"}, {"l1", "40"}, {"l2", "25"}, {"l3", "10"}, {"fx", "30"},
-                 {"s1", "50"}, {"stroke", "1500"}, {"speed", "500"}});
+    rate(bench, {{"mass", "12"},
+                 {"l1", "40"},
+                 {"l2", "25"},
+                 {"l3", "10"},
+                 {"fx", "30"},
+                 {"s1", "50"},
+                 {"stroke", "1500"},
+                 {"speed", "500"}});
 }
 
 // Every slot needs centre supports and the counts run into billions.
@@ -61,7 +70,10 @@ void batchToCsv(benchmark::State &bench)
         csv += std::to_string(i % 90 + 1) + "," + std::to_string(i % 70) + "," +
                std::to_string(i % 40) + "," + std::to_string(i % 300) + "," +
                std::to_string(500 + 13 * i % 8000) + "," + std::to_string(100 * (i % 21)) + "," +
-               (i % 3 == 0 ? "top" : i % 3 == 1 ? "side" : "bottom") + "\n";
+               (i % 3 == 0   ? "top"
+                : i % 3 == 1 ? "side"
+                             : "bottom") +
+               "\n";
     }
     std::FILE *sink = std::fopen("/dev/null", "w");
     const char *argv[] = {"korvix-select", "--batch", "-"};
@@ -74,6 +86,26 @@ void batchToCsv(benchmark::State &bench)
     bench.SetItemsProcessed(bench.iterations() * kCases);
 }
 
+// A 3 MB line of empty cells under a one-column header: read whole, then
+// refused. The reader's memory stays a few bytes per cell; peak_rss_mb is the
+// whole process's peak so far (aim: under 64).
+void batchLongLineOfEmptyCells(benchmark::State &bench)
+{
+    const std::string csv = "mass\n" + std::string(3'000'000, ',') + "\n";
+    std::FILE *sink = std::fopen("/dev/null", "w");
+    const char *argv[] = {"korvix-select", "--batch", "-"};
+    for (auto _ : bench) {
+        std::istringstream in(csv);
+        if (cli::run(3, argv, in, sink, sink, {}) != 2)
+            bench.SkipWithError("the long row was not refused");
+    }
+    std::fclose(sink);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    bench.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(csv.size()));
+}
+
 } // namespace
 
 BENCHMARK(typicalCase);
@@ -81,4 +113,5 @@ BENCHMARK(longestStroke);
 BENCHMARK(hugeStroke);
 BENCHMARK(slowestSpeedSearch);
 BENCHMARK(batchToCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(batchLongLineOfEmptyCells)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,14 +1,20 @@
 #include "calculation.h"
+#include "csvreader.h"
 #include "loadcase.h"
 #include "run.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace korvix;
 
@@ -21,33 +27,65 @@ struct Answer
     QString err;
 };
 
-// Runs the command in-process, as the shell would: arguments, standard input, two streams.
-Answer runCommand(const QStringList &arguments, const std::string &input = {},
-                  const cli::ReportWriter &writeReport = {})
+// Runs the command in-process, as the shell would: arguments, standard input,
+// two streams (standard output in memory unless out is given).
+Answer runWithBytes(const std::vector<std::string> &arguments, const std::string &input = {},
+                    const cli::ReportWriter &writeReport = {}, std::FILE *out = nullptr)
 {
-    std::vector<std::string> storage{"korvix-select"};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toStdString());
-    std::vector<const char *> argv;
-    for (const std::string &argument : storage)
+    std::vector<const char *> argv{"korvix-select"};
+    for (const std::string &argument : arguments)
         argv.push_back(argument.c_str());
 
     char *outData = nullptr;
     char *errData = nullptr;
     std::size_t outSize = 0;
     std::size_t errSize = 0;
-    std::FILE *out = open_memstream(&outData, &outSize);
+    std::FILE *memoryOut = out ? nullptr : open_memstream(&outData, &outSize);
     std::FILE *err = open_memstream(&errData, &errSize);
     std::istringstream in(input);
     Answer answer;
-    answer.status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out, err, writeReport);
-    std::fclose(out);
+    answer.status = cli::run(static_cast<int>(argv.size()), argv.data(), in, out ? out : memoryOut,
+                             err, writeReport);
+    if (memoryOut)
+        std::fclose(memoryOut);
     std::fclose(err);
     answer.out = QString::fromUtf8(outData, static_cast<qsizetype>(outSize));
     answer.err = QString::fromUtf8(errData, static_cast<qsizetype>(errSize));
     std::free(outData);
     std::free(errData);
     return answer;
+}
+
+Answer runCommand(const QStringList &arguments, const std::string &input = {},
+                  const cli::ReportWriter &writeReport = {})
+{
+    std::vector<std::string> storage;
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toStdString());
+    return runWithBytes(storage, input, writeReport);
+}
+
+// What the reader makes of a CSV text: each record as "line:cell|cell|...".
+QByteArrayList readRecords(const QByteArray &csv, QString *error)
+{
+    std::istringstream in(csv.toStdString());
+    cli::CsvReader reader(in);
+    cli::CsvRecord record;
+    QByteArrayList records;
+    try {
+        while (reader.next(record)) {
+            QByteArray text = QByteArray::number(reader.recordLine()) + ':';
+            for (std::size_t i = 0; i < record.size(); ++i) {
+                if (i > 0)
+                    text += '|';
+                text += QByteArray(record[i].data(), static_cast<qsizetype>(record[i].size()));
+            }
+            records.append(text);
+        }
+    } catch (const std::runtime_error &e) {
+        *error = QString::fromUtf8(e.what());
+    }
+    return records;
 }
 
 } // namespace
@@ -65,6 +103,15 @@ private slots:
     void batchStopsAtBadRow_data();
     void batchStopsAtBadRow();
     void batchWritesJsonLines();
+    void csvRecords_data();
+    void csvRecords();
+    void repeatedColumnLastFilledCellStands();
+    void messagesAreOneSafeLine_data();
+    void messagesAreOneSafeLine();
+    void batchPathProblemsAreNamed_data();
+    void batchPathProblemsAreNamed();
+    void failedWriteHasItsOwnStatus_data();
+    void failedWriteHasItsOwnStatus();
     void reportGetsTheInputsAsWritten();
 };
 
@@ -219,6 +266,21 @@ void TestCli::batchStopsAtBadRow_data()
     QTest::newRow("unknown header name") << "mass,colour\n10,red\n" << 2 << 0 << "colour";
     QTest::newRow("overflow in row 1") << "s3,fy\n1e30,1e30\n" << 3 << 0 << "row 1";
     QTest::newRow("quote never ends") << "mass,notes\n1,\"open\n" << 2 << 0 << "never ends";
+    QTest::newRow("inch marks in notes are rated") << "notes,mass\n3\" pipe,10\n4\" pipe,20\n"
+                                                   << 0 << 72 << "";
+    QTest::newRow("CR LF inside a quoted note") << "mass,notes\n10,\"a\r\nb\"\r\n20,c\r\n"
+                                                << 0 << 72 << "";
+    QTest::newRow("quote inside a number")
+        << "mass\n1\"0\"\n"
+        << 2 << 0 << R"(row 1 (line 2): mass: "1\"0\"" is no number)";
+    QTest::newRow("text after the closing quote")
+        << "mass,notes\n1,x\n2,\"a\"b\n"
+        << 2 << 36 << "line 3: text after the closing quote of cell 2";
+    QTest::newRow("header cell without name") << "mass,,l1\n1,2,3\n"
+                                              << 2 << 0 << "header: cell 2 names no input";
+    QTest::newRow("row longer than the header")
+        << "mass\n,,,\n"
+        << 2 << 0 << "row 1 (line 2): 4 cells where the header has 1";
 }
 
 void TestCli::batchStopsAtBadRow()
@@ -230,6 +292,7 @@ void TestCli::batchStopsAtBadRow()
     const Answer answer = runCommand({"--batch", "-"}, csv.toStdString());
     QCOMPARE(answer.status, status);
     QVERIFY2(answer.err.contains(message), qPrintable(answer.err));
+    QVERIFY(answer.err.isEmpty() || answer.err.count('\n') == 1);
     const QStringList lines = answer.out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(std::max<qsizetype>(lines.size() - 1, 0), rowsWritten);
 }
@@ -245,6 +308,168 @@ void TestCli::batchWritesJsonLines()
         QCOMPARE(document["case"].toInt(), i + 1);
         QCOMPARE(document["models"].toArray().size(), 36);
     }
+}
+
+void TestCli::csvRecords_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArrayList>("records");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("quoted quotes and commas")
+        << QByteArray("a,\"b \"\"q\"\", c\"\n") << QByteArrayList{"1:a|b \"q\", c"} << "";
+    QTest::newRow("CR LF inside quotes kept")
+        << QByteArray("\"x\r\ny\",z\r\nw,v\r\n") << QByteArrayList{"1:x\r\ny|z", "3:w|v"} << "";
+    QTest::newRow("quote inside an unquoted cell")
+        << QByteArray("3\" pipe,1\"0\"\n") << QByteArrayList{"1:3\" pipe|1\"0\""} << "";
+    QTest::newRow("byte order mark and empty lines")
+        << QByteArray("\xEF\xBB\xBF\"a\"\n\n\r\nb\n") << QByteArrayList{"1:a", "4:b"} << "";
+    QTest::newRow("no byte order mark, similar bytes")
+        << QByteArray("\xEF\xBBx\n") << QByteArrayList{"1:\xEF\xBBx"} << "";
+    QTest::newRow("last line without line break")
+        << QByteArray("a\nb,c") << QByteArrayList{"1:a", "2:b|c"} << "";
+    QTest::newRow("CR LF, then a CR that ends the input")
+        << QByteArray("a\r\nb\r") << QByteArrayList{"1:a", "2:b"} << "";
+    QTest::newRow("CR alone is a character")
+        << QByteArray("a\rb\n") << QByteArrayList{"1:a\rb"} << "";
+    QTest::newRow("empty cells") << QByteArray(",,\n\"\"\n") << QByteArrayList{"1:||", "2:"} << "";
+    QTest::newRow("NUL is a character")
+        << QByteArray("a\0b\n", 4) << QByteArrayList{QByteArray("1:a\0b", 5)} << "";
+    QTest::newRow("quote never ends") << QByteArray("a\n\"open\nmore\n") << QByteArrayList{"1:a"}
+                                      << "a quoted cell that begins on line 2 never ends";
+    QTest::newRow("text after the closing quote")
+        << QByteArray("a,\"b\nc\"d\n") << QByteArrayList{}
+        << "line 2: text after the closing quote of cell 2 (a quote inside a quoted cell is "
+           "written twice)";
+}
+
+void TestCli::csvRecords()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArrayList, records);
+    QFETCH(QString, error);
+    QString thrown;
+    QCOMPARE(readRecords(csv, &thrown), records);
+    QCOMPARE(thrown, error);
+}
+
+void TestCli::repeatedColumnLastFilledCellStands()
+{
+    QCOMPARE(runCommand({"--batch", "-"}, "mass,mass\n5,\n").out,
+             runCommand({"--batch", "-"}, "mass\n5\n").out);
+    QCOMPARE(runCommand({"--batch", "-"}, "mass,l1,mass\n5,1,7\n").out,
+             runCommand({"--batch", "-"}, "l1,mass\n1,7\n").out);
+    // Many columns of one name: answered at once, not after one comparison per pair.
+    std::string header = "mass";
+    std::string row = "1";
+    for (int i = 0; i < 200000; ++i) {
+        header += ",mass";
+        row += ",2";
+    }
+    const Answer answer = runCommand({"--batch", "-"}, header + "\n" + row + "\n");
+    QCOMPARE(answer.status, 0);
+    QCOMPARE(answer.out, runCommand({"--batch", "-"}, "mass\n2\n").out);
+}
+
+void TestCli::messagesAreOneSafeLine_data()
+{
+    QTest::addColumn<QByteArray>("argument"); // one NAME=VALUE, or empty for the batch
+    QTest::addColumn<QByteArray>("batch");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("line feed") << QByteArray("mass=1\n2") << QByteArray()
+                               << R"(mass: "1\n2" is no number)";
+    QTest::newRow("terminal controls") << QByteArray("mass=\x1b[31m\x7f\r\t") << QByteArray()
+                                       << R"(mass: "\x1b[31m\x7f\r\t" is no number)";
+    QTest::newRow("NUL in a cell") << QByteArray() << QByteArray("fz\n2281499244\0x\n", 16)
+                                   << R"(row 1 (line 2): fz: "2281499244\0x" is no number)";
+    QTest::newRow("bytes that are no UTF-8, C1 control")
+        << QByteArray("mass=\xff\xc3\xc2\x9b") << QByteArray()
+        << R"(mass: "\xff\xc3\xc2\x9b" is no number)";
+    QTest::newRow("UTF-8 kept") << QByteArray("mass=5\xc2\xb5m") << QByteArray()
+                                << "mass: \"5\xc2\xb5m\" is no number";
+    QTest::newRow("quote and backslash")
+        << QByteArray("mass=a\"b\\") << QByteArray() << R"(mass: "a\"b\\" is no number)";
+    QTest::newRow("long value") << QByteArray("mass=") + QByteArray(100000, '7') + "x"
+                                << QByteArray()
+                                << "mass: \"" + QString(60, '7') +
+                                       "...\" (100001 bytes) is no number";
+    QTest::newRow("long header name")
+        << QByteArray() << QByteArray("mass,") + QByteArray(70, 'q') + "\n"
+        << "header: \"" + QString(60, 'q') + "...\" (70 bytes) is no input name";
+    QTest::newRow("escape cut whole")
+        << QByteArray("mass=") + QByteArray(59, '1') + "\n2" << QByteArray()
+        << "mass: \"" + QString(59, '1') + "\\n...\" (61 bytes) is no number";
+}
+
+void TestCli::messagesAreOneSafeLine()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(QByteArray, batch);
+    QFETCH(QString, message);
+    const Answer answer = argument.isEmpty() ? runWithBytes({"--batch", "-"}, batch.toStdString())
+                                             : runWithBytes({argument.toStdString()});
+    QCOMPARE(answer.status, 2);
+    QCOMPARE(answer.err, "korvix-select: " + message + "\n");
+}
+
+void TestCli::batchPathProblemsAreNamed_data()
+{
+    QTest::addColumn<QString>("path"); // inside a fresh folder
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing") << "none.csv"
+                             << "--batch: there is no file \"%1/none.csv\"";
+    QTest::newRow("folder") << "sub"
+                            << "--batch: \"%1/sub\" is a folder, not a file";
+    QTest::newRow("unreadable") << "locked.csv"
+                                << "--batch: cannot read \"%1/locked.csv\": Permission denied";
+}
+
+void TestCli::batchPathProblemsAreNamed()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("sub"));
+    QFile locked(folder.filePath("locked.csv"));
+    QVERIFY(locked.open(QIODevice::WriteOnly));
+    QVERIFY(locked.setPermissions(QFileDevice::WriteOwner));
+    locked.close();
+    if (path == "locked.csv" && geteuid() == 0)
+        QSKIP("root reads any file");
+
+    const Answer answer = runCommand({"--batch", folder.filePath(path)});
+    QCOMPARE(answer.status, 2);
+    QCOMPARE(answer.err, "korvix-select: " + message.arg(folder.path()) + "\n");
+}
+
+void TestCli::failedWriteHasItsOwnStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input");
+
+    QTest::newRow("grids") << QStringList{"mass=10"} << "";
+    QTest::newRow("json") << QStringList{"mass=10", "--json"} << "";
+    QTest::newRow("batch") << QStringList{"--batch", "-"} << "mass\n10\n20\n";
+    QTest::newRow("batch stopped by a bad row") << QStringList{"--batch", "-"} << "mass\n10\nx\n";
+    QTest::newRow("usage") << QStringList{"--help"} << "";
+}
+
+void TestCli::failedWriteHasItsOwnStatus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    std::vector<std::string> storage;
+    for (const QString &argument : arguments)
+        storage.push_back(argument.toStdString());
+    std::FILE *full = std::fopen("/dev/full", "w");
+    QVERIFY(full);
+    const Answer answer = runWithBytes(storage, input.toStdString(), {}, full);
+    std::fclose(full);
+    QCOMPARE(answer.status, 5);
+    QCOMPARE(answer.err,
+             QString("korvix-select: cannot write the results: No space left on device\n"));
 }
 
 void TestCli::reportGetsTheInputsAsWritten()

@@ -3,9 +3,15 @@
 #include "pdfreport.h"
 #include "picturefixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace korvix;
 
@@ -20,6 +26,8 @@ private slots:
     void textsSitByTheirTopLeftCorner();
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
+    void fullDiskKeepsTheFileThatStood();
+    void devicesAreWrittenInPlace();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -132,6 +140,49 @@ void TestPdfReport::failuresLeaveNoFile()
     QVERIFY(!writePdfReport(m_input, m_options, pdf, &error));
     QVERIFY2(error.contains(named), qPrintable(error));
     QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPdfReport::fullDiskKeepsTheFileThatStood()
+{
+    const QString pdf = m_folder->filePath(QStringLiteral("report.pdf"));
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write("the report before"), 17);
+    old.close();
+
+    // A limit on the size of files stands in for a disk that fills up while
+    // the report is written: writes beyond it fail with EFBIG.
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit small{4096, before.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = writePdfReport(m_input, m_options, pdf, &error);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QVERIFY2(error.contains(pdf), qPrintable(error));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the report before"));
+    QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("report.pdf*")}, QDir::Files),
+             QStringList{QStringLiteral("report.pdf")});
+}
+
+void TestPdfReport::devicesAreWrittenInPlace()
+{
+    QString error;
+    QVERIFY(!writePdfReport(m_input, m_options, QStringLiteral("/dev/full"), &error));
+    QCOMPARE(error, QStringLiteral("Cannot write \"/dev/full\": No space left on device"));
+    QVERIFY2(!QFileInfo(QStringLiteral("/dev/full")).isFile(), "the device was replaced");
+
+    QVERIFY2(writePdfReport(m_input, m_options, QStringLiteral("/dev/null"), &error),
+             qPrintable(error));
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
+
+    QVERIFY(!writePdfReport(m_input, m_options, m_folder->path(), &error));
+    QVERIFY2(error.endsWith(QStringLiteral("it is a folder")), qPrintable(error));
 }
 
 QTEST_MAIN(TestPdfReport)

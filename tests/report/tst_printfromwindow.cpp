@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -28,6 +29,7 @@ private slots:
     void typedValueIsPrintedBeforeItIsTaken();
     void setupEntriesOpenTheSetupDialog();
     void missingPictureGoesToTheErrorReport();
+    void failedPrintToFileGoesToTheErrorReport();
 
 private:
     template <typename T = QWidget> T *find(const char *name) const
@@ -114,6 +116,25 @@ void TestPrintFromWindow::missingPictureGoesToTheErrorReport()
     QVERIFY2(errors.messages().front().contains(QStringLiteral("force.bmp")),
              qPrintable(errors.messages().front()));
     QVERIFY(!printed());
+}
+
+void TestPrintFromWindow::failedPrintToFileGoesToTheErrorReport()
+{
+    // A full disk, as a device that refuses every write.
+    m_dialogs->outputFile = QStringLiteral("/dev/full");
+    ErrorRecorder errors;
+    find<QToolButton>("Print")->click();
+
+    QCOMPARE(errors.messages().size(), 1);
+    QCOMPARE(errors.messages().front(),
+             QStringLiteral("Cannot write \"/dev/full\": No space left on device"));
+    QVERIFY2(!QFileInfo(m_dialogs->outputFile).isFile(), "the device was replaced by a file");
+
+    // The next print to a file that can be written succeeds.
+    m_dialogs->outputFile = m_folder->filePath(QStringLiteral("report.pdf"));
+    find<QToolButton>("Print")->click();
+    QCOMPARE(errors.messages().size(), 1);
+    QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestPrintFromWindow)
