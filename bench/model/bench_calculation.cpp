@@ -32,8 +32,14 @@ void rate(benchmark::State &bench, const cli::Inputs &inputs)
 
 void typicalCase(benchmark::State &bench)
 {
-    rate(bench, {{"mass", "12"}, {"l1", "40"}, {"l2", "25"}, {"l3", "10"}, {"fx", "30"},
-                 {"s1", "50"}, {"stroke", "1500"}, {"speed", "500"}});
+    rate(bench, {{"mass", "12"},
+                 {"l1", "40"},
+                 {"l2", "25"},
+                 {"l3", "10"},
+                 {"fx", "30"},
+                 {"s1", "50"},
+                 {"stroke", "1500"},
+                 {"speed", "500"}});
 }
 
 // Every slot needs centre supports and the counts run into billions.
@@ -61,7 +67,10 @@ void batchToCsv(benchmark::State &bench)
         csv += std::to_string(i % 90 + 1) + "," + std::to_string(i % 70) + "," +
                std::to_string(i % 40) + "," + std::to_string(i % 300) + "," +
                std::to_string(500 + 13 * i % 8000) + "," + std::to_string(100 * (i % 21)) + "," +
-               (i % 3 == 0 ? "top" : i % 3 == 1 ? "side" : "bottom") + "\n";
+               (i % 3 == 0   ? "top"
+                : i % 3 == 1 ? "side"
+                             : "bottom") +
+               "\n";
     }
     std::FILE *sink = std::fopen("/dev/null", "w");
     const char *argv[] = {"korvix-select", "--batch", "-"};
