@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-svg-dev
   libbenchmark-dev
   fonts-liberation
-  xvfb xauth poppler-utils
+  poppler-utils
+  clang-format
 )
 
 missing=()
