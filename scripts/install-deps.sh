@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   fonts-liberation
   poppler-utils
+  appstream
   clang-format
 )
 
