@@ -15,9 +15,11 @@ load case and all results on one page; korvix-select does the same from the
 command line.]])
 set(CPACK_PACKAGE_CONTACT "KORVIX selection team")
 
-# Installed programs find their data at <program folder>/../share/korvix, so the
-# package keeps the usual /usr layout.
+# Installed programs find their data by its path from their own folder, so the
+# package takes the usual /usr whatever prefix the build was configured for.
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+# Debug information stays in the build tree; the package ships stripped programs.
+set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KORVIX selection team")
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")

@@ -7,7 +7,7 @@ namespace korvix {
 
 // Device pixels of the page are whole numbers; every conversion to them
 // rounds halves to the even neighbour, whatever the floating-point rounding
-// mode happens to be.
+// mode happens to be. Values beyond int's range give its nearest end, NaN 0.
 int roundToPixel(double value);
 
 // The page is laid out on a fixed grid of 2872 x 3983 layout units that is

@@ -10,7 +10,7 @@ QString dataDirectory()
 {
     if (QCoreApplication::instance()) {
         const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                               QStringLiteral("/../share/korvix"));
+                                               QStringLiteral("/" KORVIX_DATA_FROM_PROGRAM));
         if (QFileInfo(beside).isDir())
             return beside;
     }

@@ -8,7 +8,9 @@ packages=(
   qt6-base-dev qt6-svg-dev
   libbenchmark-dev
   fonts-liberation
-  xvfb xauth poppler-utils
+  poppler-utils
+  appstream
+  clang-format
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "animate1.h"
+#include "timerprobe.h"
 
-#include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QTest>
 
@@ -9,6 +9,8 @@
 #include <memory>
 
 using korvix::TAnimated;
+using korvix::test::hasTimers;
+using korvix::test::nextTickIn;
 
 using Write = std::function<void(TAnimated &)>;
 Q_DECLARE_METATYPE(Write)
@@ -49,25 +51,19 @@ QImage shown(TAnimated &control)
     return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The frames OnChangeFrame announced, each read when it was announced, and
-// when the first came.
+// The frames OnChangeFrame announced, each read when it was announced.
 struct FrameLog
 {
     explicit FrameLog(TAnimated *control)
     {
-        clock.start();
         QObject::connect(control, &TAnimated::OnChangeFrame, control,
                          [this, control](TAnimated *sender) {
                              fromControl = fromControl && sender == control;
-                             if (frames.isEmpty())
-                                 firstAfter = clock.elapsed();
                              frames << sender->frame();
                          });
     }
 
-    QElapsedTimer clock;
     QList<int> frames;
-    qint64 firstAfter = -1;
     bool fromControl = true;
 };
 
@@ -220,16 +216,16 @@ void TestAnimated::repaintOnlyWhereTheRulesSay()
     control.setInterval(100);
     control.show();
     QVERIFY(QTest::qWaitForWindowExposed(&control));
-    QTest::qWait(20);
+    // Whatever the showing still asks for is painted before the count starts.
+    control.repaint();
+    QCoreApplication::processEvents();
     PaintCounter paints(&control);
 
     write(control);
-    if (repaints) {
-        QTRY_VERIFY(paints.count > 0);
-    } else {
-        QTest::qWait(50);
-        QCOMPARE(paints.count, 0);
-    }
+    // A repaint is a posted request: once the posted events are delivered,
+    // every paint the write asked for has come.
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count > 0, repaints);
     QCOMPARE(control.frame(), frameAfter);
 }
 
@@ -338,7 +334,8 @@ void TestAnimated::haltsAndResumesOnTheFrameShown()
     control.setPlay(true);
     FrameLog log(&control);
 
-    QTest::qWait(100);
+    // Halted: no timer, so no frame can come.
+    QVERIFY(!hasTimers(&control));
     QCOMPARE(log.frames, QList<int>());
 
     control.setInterval(20);
@@ -349,8 +346,9 @@ void TestAnimated::haltsAndResumesOnTheFrameShown()
     control.setInterval(0);
     QVERIFY(!control.isRunning());
     QVERIFY(control.play());
+    QVERIFY(!hasTimers(&control));
     const QList<int> halted = log.frames;
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(log.frames, halted);
     QCOMPARE(control.frame(), halted.last());
 }
@@ -360,8 +358,8 @@ void TestAnimated::intervalWriteAndThePeriod_data()
     QTest::addColumn<int>("rewritten");
     QTest::addColumn<bool>("restarts");
 
-    // Rewritten halfway through a 600 ms period: the first tick then comes at
-    // 600 ms when the rhythm is kept and at about 900 ms when it restarts.
+    // Rewritten a while into a 600 ms period: the tick stays as near when the
+    // rhythm is kept, and is a whole period away when it restarts.
     QTest::newRow("same value keeps the rhythm") << 600 << false;
     QTest::newRow("new value restarts the period") << 601 << true;
 }
@@ -376,12 +374,19 @@ void TestAnimated::intervalWriteAndThePeriod()
     control.setPlay(true);
     FrameLog log(&control);
     control.setInterval(600);
-    QTest::qWait(300);
-    QCOMPARE(log.frames, QList<int>());
+    // The time to the tick is read from the event loop's own timer, so a
+    // loaded machine only makes the test wait longer.
+    const auto wellIntoThePeriod = [&control] {
+        const int tickIn = nextTickIn(&control);
+        return tickIn >= 0 && tickIn <= 200;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(wellIntoThePeriod(), 20000);
+    const int before = nextTickIn(&control);
     control.setInterval(rewritten);
-
-    QTRY_VERIFY_WITH_TIMEOUT(!log.frames.isEmpty(), 2000);
-    QVERIFY2((log.firstAfter >= 750) == restarts, qPrintable(QString::number(log.firstAfter)));
+    const int after = nextTickIn(&control);
+    QVERIFY2((after > before) == restarts,
+             qPrintable(QStringLiteral("%1 ms to the tick, %2 before").arg(after).arg(before)));
+    QTRY_VERIFY_WITH_TIMEOUT(!log.frames.isEmpty(), 20000);
 }
 
 void TestAnimated::endTestStopsInsideItsTick()
@@ -395,7 +400,8 @@ void TestAnimated::endTestStopsInsideItsTick()
 
     QTRY_VERIFY(!control.play());
     QVERIFY(!control.isRunning());
-    QTest::qWait(100);
+    QVERIFY(!hasTimers(&control));
+    QCoreApplication::processEvents();
     QCOMPARE(log.frames, QList<int>({1, 2}));
     QCOMPARE(control.frame(), 2);
 }

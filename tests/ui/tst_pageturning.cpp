@@ -297,14 +297,23 @@ void TestPageTurning::stepperRepeatsWhileHeld()
 {
     auto *field = find<QLineEdit>("edtBetriebsdruck");
     QToolButton *up = find<SpinButton>("SpinButton1")->upButton();
+    const auto steps = [this] { return qRound((m_form->state().Pressure - 6.0) / 0.1); };
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(up, Qt::LeftButton);
-    QTest::qWait(300);
     QCOMPARE(field->text(), QString("6.0"));
-    QTest::qWait(700);
+    QTRY_VERIFY_WITH_TIMEOUT(steps() >= 3, 20000);
+    const qint64 heldFor = held.elapsed();
+    const int whileHeld = steps();
     QTest::mouseRelease(up, Qt::LeftButton);
-    // Repeats near 400, 500, ... 900 ms and the release: about seven steps.
-    const double steps = (m_form->state().Pressure - 6.0) / 0.1;
-    QVERIFY2(steps >= 5.5 && steps <= 8.5, qPrintable(field->text()));
+    // A loaded machine delivers repeats late, never early (a coarse timer by
+    // 5% at most): the repeats seen took at least the delay and an interval
+    // for each further one.
+    const double soonest = 0.95 * (kArrowRepeatDelay + (whileHeld - 1) * kArrowRepeatInterval);
+    QVERIFY2(heldFor >= soonest,
+             qPrintable(QStringLiteral("%1 repeats after %2 ms").arg(whileHeld).arg(heldFor)));
+    // The release over the arrow is one step more.
+    QCOMPARE(steps(), whileHeld + 1);
     // Typing into the field stays possible after a step wrote five characters.
     field->setText("10.00");
     field->setFocus();
@@ -343,10 +352,12 @@ void TestPageTurning::heldArrowLetsGoAtAnError()
         arrow == "ev up" ? find<StepEdit>("ev")->upButton() : find<QToolButton>(qPrintable(arrow));
     notebook()->setCurrentPage(notebook()->indexOf(button->parentWidget()->parentWidget()));
     QTest::mousePress(button, Qt::LeftButton);
-    QTest::qWait(1500);
-    QVERIFY(!button->isDown());
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.answered(), 2, 20000);
+    QTRY_VERIFY(!button->isDown());
+    // An arrow without a timer cannot repeat behind the box.
+    QVERIFY(!hasTimers(button));
+    // Nor does the release step: a box would be answered before it returned.
     QTest::mouseRelease(button, Qt::LeftButton);
-    QTest::qWait(300);
     QCOMPARE(boxes.answered(), 2);
 }
 

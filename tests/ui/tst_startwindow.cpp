@@ -90,7 +90,7 @@ void TestStartWindow::startOpensSelectionWindowModally()
 {
     bool wasModal = false;
     bool form1Blocked = false;
-    QTimer::singleShot(0, m_form2, [&] {
+    checkWhileModal(m_form2, [&] {
         QTRY_COMPARE(QApplication::activeWindow(), m_form2);
         wasModal = m_form2->isVisible() && QApplication::activeModalWidget() == m_form2;
         form1Blocked = !m_form1->isEnabled() || QApplication::activeModalWidget() != m_form1.get();
@@ -100,6 +100,8 @@ void TestStartWindow::startOpensSelectionWindowModally()
         m_form2->findChild<QAction *>("Exit1")->trigger();
     });
     QTest::mouseClick(button("Button1"), Qt::LeftButton);
+    if (QTest::currentTestFailed())
+        return;
     // Button1Click has returned: the window was closed.
     QVERIFY(wasModal);
     QVERIFY(form1Blocked);

@@ -6,7 +6,10 @@
 #include "errorreport.h"
 #include "help.h"
 
+#include "timerprobe.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
@@ -76,6 +79,36 @@ private:
     QTimer m_timer;
     int m_answered = 0;
 };
+
+// Closes every modal window, the innermost first, so that each call that opened
+// one returns.
+inline void closeModalWindows()
+{
+    // Bounded: a window that refuses to close must not keep the test spinning.
+    for (int i = 0; i < 16; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+// Runs checks inside the event loop of a modal window that is about to open.
+// A failed check only returns from the checks, and the modal loop would then
+// hold the test until CTest's timeout; after a failure every modal window is
+// closed instead, so the call that opened it returns and the test ends with
+// the failure. The caller returns at once when QTest::currentTestFailed().
+template <typename Checks> void checkWhileModal(QObject *context, Checks checks)
+{
+    QTimer::singleShot(0, context, [checks = std::move(checks)]() mutable {
+        checks();
+        if (QTest::currentTestFailed())
+            closeModalWindows();
+    });
+}
 
 // Puts the focus into the field, selects what it holds and types over it.
 inline void typeInto(QLineEdit *field, const QString &text)
