@@ -69,6 +69,7 @@ private slots:
     void earlierSupportCountIsKept();
     void overflowStopsTheCalculation();
     void loadFactorIsNeverNegative();
+    void cushioningSpeedIsRoundedAsWritten();
 };
 
 void TestCalculation::ratesLoadCases_data()
@@ -329,6 +330,20 @@ void TestCalculation::loadFactorIsNeverNegative()
             }
         }
     }
+}
+
+void TestCalculation::cushioningSpeedIsRoundedAsWritten()
+{
+    // For this mass the bore-25 curve rounds differently once the product and
+    // the difference are fused into one multiply-add, as compilers do on
+    // processors that have it unless told not to.
+    const double mass = 12;
+    const double written = (2.0475 - 0.4343 * std::log(mass)) / 0.7218;
+    const double fused = std::fma(-0.4343, std::log(mass), 2.0475) / 0.7218;
+    QVERIFY(written != fused);
+    SelectionState state = loadCase("mass=12");
+    Berechnung(state);
+    QCOMPARE(state.MaxSpeed[2][3].value(), written);
 }
 
 QTEST_APPLESS_MAIN(TestCalculation)
