@@ -128,19 +128,31 @@ void takeMagnitude(SelectionState &, const LoadCaseTerms &, const ModelRecord &,
     factor = std::fabs(factor);
 }
 
-constexpr StaticStep kStaticSteps[] = {
-    startAtZero,
-    addNormalForce,
-    addLateralForce,
-    checkThrust,
-    addMoment<&SelectionState::MomentX, &LoadCaseTerms::momentX, &ModelRecord::RatedMx,
-              &StaticTerms::momentX>,
-    addMoment<&SelectionState::MomentY, &LoadCaseTerms::momentY, &ModelRecord::RatedMy,
-              &StaticTerms::momentY>,
-    addMoment<&SelectionState::MomentZ, &LoadCaseTerms::momentZ, &ModelRecord::RatedMz,
-              &StaticTerms::momentZ>,
-    takeMagnitude,
+// The steps in their order, as template arguments so that each call is direct.
+template <StaticStep... Steps> struct StaticStepList
+{
+    // One slot, every step.
+    static void rateOneSlot(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &model,
+                            StoredReal &factor, StaticTerms &terms)
+    {
+        (Steps(s, c, model, factor, terms), ...);
+    }
+
+    // Every slot, one step after the other.
+    template <typename EachSlot> static void stepBySlots(EachSlot eachSlot)
+    {
+        (eachSlot(Steps), ...);
+    }
 };
+
+using StaticSteps = StaticStepList<startAtZero, addNormalForce, addLateralForce, checkThrust,
+                                   addMoment<&SelectionState::MomentX, &LoadCaseTerms::momentX,
+                                             &ModelRecord::RatedMx, &StaticTerms::momentX>,
+                                   addMoment<&SelectionState::MomentY, &LoadCaseTerms::momentY,
+                                             &ModelRecord::RatedMy, &StaticTerms::momentY>,
+                                   addMoment<&SelectionState::MomentZ, &LoadCaseTerms::momentZ,
+                                             &ModelRecord::RatedMz, &StaticTerms::momentZ>,
+                                   takeMagnitude>;
 
 // Every slot rated in one go. A moment too large to store stops the calculation;
 // what it leaves behind in the load factors and working values is then that of
@@ -158,13 +170,13 @@ void rateAllStatically(SelectionState &s, const LoadCaseTerms &c)
         s.MomentX = moments[0];
         s.MomentY = moments[1];
         s.MomentZ = moments[2];
-        for (const StaticStep step : kStaticSteps) {
+        StaticSteps::stepBySlots([&](StaticStep step) {
             forEachSlot([&](int family, int slot) {
                 StaticTerms unused;
                 step(s, c, entryAt(s.ModelCatalogue, family, slot),
                      entryAt(s.LoadFactor, family, slot), unused);
             });
-        }
+        });
         throw; // not reached: the same store fails in either order
     }
 }
@@ -219,6 +231,23 @@ struct SpeedEstimate
         const bool mayOverflow = largestMoment * cube >= StoredReal::kUpperLimit * (1 - kSlack);
         return mayReachOne || mayOverflow;
     }
+
+    // The first trial speed that needs the exact evaluation, kTrialSpeedCount + 1
+    // if none does, for an estimate that never falls as the speed rises: once one
+    // trial speed needs it, every faster one does. Bisection over the table of cubes.
+    int firstExactTrial() const
+    {
+        int below = 0;                   // needs none
+        int from = kTrialSpeedCount + 1; // needs it, or past the last
+        while (from - below > 1) {
+            const int middle = (below + from) / 2;
+            if (needsExactTrial(middle))
+                from = middle;
+            else
+                below = middle;
+        }
+        return from;
+    }
 };
 
 } // namespace
@@ -232,24 +261,21 @@ double permissibleSpeed(SelectionState &s, const ModelRecord &model, double stat
     const SpeedEstimate estimate{staticLoad, s.L3 * force / model.RatedMz,
                                  s.L1 * force / model.RatedMy,
                                  std::max(std::fabs(s.L3), std::fabs(s.L1)) * std::fabs(force)};
-    // Where the estimate grows with the speed, so do its margin and the moments:
-    // once one trial speed needs the exact evaluation, every faster one does, and
-    // the first of them is found by bisection over the table of cubes.
-    int first = 1;
-    if (estimate.zTerm + estimate.yTerm >= 0) {
-        int below = 0;                   // needs none
-        int from = kTrialSpeedCount + 1; // needs it, or past the last
-        while (from - below > 1) {
-            const int middle = (below + from) / 2;
-            (estimate.needsExactTrial(middle) ? from : below) = middle;
-        }
-        first = from;
-    }
+    // Where the estimate grows with the speed, so do its margin and the moments,
+    // and the search starts at the first trial speed that needs the exact
+    // evaluation; every faster one needs it too. Otherwise each is checked in turn.
     // From there on exactly as trying every speed in turn, so the result, the
     // working values and any overflow error are the same.
-    for (int k = first; k <= kTrialSpeedCount; ++k) {
-        if (estimate.needsExactTrial(k) && dynamicLoadFactor(s, model, staticLoad, k) >= 1)
-            return s.TrialSpeed;
+    if (estimate.zTerm + estimate.yTerm >= 0) {
+        for (int k = estimate.firstExactTrial(); k <= kTrialSpeedCount; ++k) {
+            if (dynamicLoadFactor(s, model, staticLoad, k) >= 1)
+                return s.TrialSpeed;
+        }
+    } else {
+        for (int k = 1; k <= kTrialSpeedCount; ++k) {
+            if (estimate.needsExactTrial(k) && dynamicLoadFactor(s, model, staticLoad, k) >= 1)
+                return s.TrialSpeed;
+        }
     }
     return kSpeedCeiling;
 }
@@ -414,8 +440,7 @@ StaticTerms rateStatically(SelectionState &s, const LoadCaseTerms &c, const Mode
 {
     StaticTerms terms;
     StoredReal factor;
-    for (const StaticStep step : kStaticSteps)
-        step(s, c, model, factor, terms);
+    StaticSteps::rateOneSlot(s, c, model, factor, terms);
     terms.loadFactor = factor;
     return terms;
 }
@@ -432,27 +457,31 @@ double spanDeflection(double span, double pointLoad, double inertia, double mass
 namespace {
 
 // A first guess at the span count for a stroke and a load that both bend the
-// profile downwards: the span s* with f(s*) = 3 by Newton's method on the
-// increasing, convex f, started from above, then the least whole n with
-// stroke / n <= s*. Only a guess: the search around it decides.
+// profile downwards: the span s* with f(s*) = a s^3 + b s^4 = 3, then the least
+// whole n with stroke / n <= s*. Only a guess: the search around it decides, so
+// a close one saves evaluations of the sag and nothing more.
 double estimatedSpanCount(double stroke, double pointLoad, double inertia, double massPerMetre)
 {
     const double a = pointLoad / (48 * kElasticModulus * inertia * 1e4);
     const double b = 5 * (0.01 * massPerMetre) / (384 * kElasticModulus * inertia * 1e4);
     if (!(stroke > 0 && a >= 0 && b > 0))
         return 2;
-    // Each term alone reaches the limit at a longer span than both together.
+    // Each term alone reaches the limit at a longer span than both together, the
+    // shorter of those two is within a factor of 2^(1/3) of s*.
     double span = std::sqrt(std::sqrt(kDeflectionLimit / b));
     if (a > 0)
         span = std::min(span, std::cbrt(kDeflectionLimit / a));
+    // Halley's method: from that start three steps settle to rounding.
     for (int i = 0; i < 8; ++i) {
         const double excess = span * span * span * (a + b * span) - kDeflectionLimit;
         const double slope = span * span * (3 * a + 4 * b * span);
-        if (!(slope > 0))
+        const double bend = span * (6 * a + 12 * b * span);
+        const double divisor = 2 * slope * slope - excess * bend;
+        if (!(slope > 0 && divisor > 0))
             break;
-        const double step = excess / slope;
+        const double step = 2 * excess * slope / divisor;
         span -= step;
-        if (std::fabs(step) <= 1e-14 * span) // settled: the next step is below rounding
+        if (std::fabs(step) <= 1e-6 * span) // the next would be far below rounding
             break;
     }
     return span > 0 ? std::max(2.0, std::ceil(stroke / span)) : 2;
