@@ -366,46 +366,89 @@ void rateSpeeds(SelectionState &s)
 
 // --- Deflection --------------------------------------------------------------
 
-void rateDeflection(SelectionState &s, double weight, int family, int slot)
+// The centre supports of each profile. Within one run the stroke and the beam
+// load are the same for every model, and the same profile serves several
+// families, so each profile's supports are searched once and reused: the same
+// inputs to the same function, so the same bits.
+class ProfileSupports
+{
+public:
+    explicit ProfileSupports(double stroke) : m_stroke(stroke) {}
+
+    const SupportResult &of(double beamLoad, double inertia, double massPerMetre)
+    {
+        for (int i = 0; i < m_count; ++i) {
+            const Known &known = m_known[i];
+            if (known.beamLoad == beamLoad && known.inertia == inertia &&
+                known.massPerMetre == massPerMetre)
+                return known.supports;
+        }
+        Known &added = m_known[m_count++];
+        added = {beamLoad, inertia, massPerMetre,
+                 findCentreSupports(m_stroke, beamLoad, inertia, massPerMetre)};
+        return added.supports;
+    }
+
+private:
+    struct Known
+    {
+        double beamLoad;
+        double inertia;
+        double massPerMetre;
+        SupportResult supports;
+    };
+
+    double m_stroke;
+    std::array<Known, kFamilyCount * kSlotCount> m_known;
+    int m_count = 0;
+};
+
+// The load on the beam, N: the force across the profile with the weight where it bears.
+double beamLoad(const SelectionState &s, double weight)
+{
+    const bool guided = s.MassGuidedExternally;
+    switch (s.CarriagePosition) {
+    case Carriage::Top:
+        return guided ? s.Fz.value() : s.Fz + weight;
+    case Carriage::Bottom:
+        return guided ? -s.Fz : weight - s.Fz;
+    case Carriage::Side:
+        return guided ? s.Fy.value() : s.Fy + weight;
+    }
+    return 0;
+}
+
+void rateDeflection(SelectionState &s, double load, ProfileSupports &profiles, int family, int slot)
 {
     const ModelRecord &model = entryAt(s.ModelCatalogue, family, slot);
     if (model.InertiaNormal == 0)
         return;
-    const bool guided = s.MassGuidedExternally;
-    double inertia = model.InertiaNormal;
-    switch (s.CarriagePosition) {
-    case Carriage::Top:
-        s.BeamLoad = guided ? s.Fz.value() : s.Fz + weight;
-        break;
-    case Carriage::Bottom:
-        s.BeamLoad = guided ? -s.Fz : weight - s.Fz;
-        break;
-    case Carriage::Side:
-        if (model.InertiaLateral == 0)
-            return;
-        s.BeamLoad = guided ? s.Fy.value() : s.Fy + weight;
-        inertia = model.InertiaLateral;
-        break;
-    }
+    const bool lateral = s.CarriagePosition == Carriage::Side;
+    if (lateral && model.InertiaLateral == 0)
+        return;
+    s.BeamLoad = load;
+    const double inertia = lateral ? model.InertiaLateral : model.InertiaNormal;
     StoredReal &deflection = entryAt(s.Deflection, family, slot);
     deflection = spanDeflection(s.Stroke, s.BeamLoad, inertia, model.MassPerMetre);
     if (deflection <= kDeflectionLimit) {
         entryAt(s.SupportedDeflection, family, slot) = 0.0;
         return;
     }
-    const SupportResult supports =
-        findCentreSupports(s.Stroke, s.BeamLoad, inertia, model.MassPerMetre);
+    const SupportResult &supports = profiles.of(s.BeamLoad, inertia, model.MassPerMetre);
     entryAt(s.SupportedDeflection, family, slot) = supports.supportedDeflection;
     entryAt(s.CentreSupportCount, family, slot) = supports.spanCount - 1;
 }
 
 void rateDeflections(SelectionState &s, double weight)
 {
+    const bool horizontal = s.MountingPosition == Mounting::Horizontal;
+    const double load = beamLoad(s, weight);
+    ProfileSupports profiles(s.Stroke);
     // The precision family's deflection is never computed.
     for (int family = 1; family < familyNumber(Family::HeavyDutyPrecision); ++family) {
         for (int slot = 1; slot <= kSlotCount; ++slot) {
-            if (s.MountingPosition == Mounting::Horizontal) {
-                rateDeflection(s, weight, family, slot);
+            if (horizontal) {
+                rateDeflection(s, load, profiles, family, slot);
             } else {
                 entryAt(s.Deflection, family, slot) = 0.0;
                 entryAt(s.SupportedDeflection, family, slot) = 0.0;
