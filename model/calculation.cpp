@@ -250,17 +250,33 @@ struct SpeedEstimate
     }
 };
 
+// The estimate's terms need only be close: the slack is far wider than the
+// roundings of any way of computing them. One division serves all three where
+// the model's numbers are of ordinary size, as in the catalogue; otherwise each
+// term is divided on its own.
+SpeedEstimate speedEstimate(const SelectionState &s, const ModelRecord &model, double staticLoad)
+{
+    const double impulse = 5.0 / 3.0 * model.CushionForceFactor * 0.5 * s.Mass * 1000;
+    const double lever = std::max(std::fabs(s.L3), std::fabs(s.L1));
+    const double divisor = model.CushionLength * model.RatedMz * model.RatedMy;
+    const double perDivisor = impulse / divisor;
+    if (std::fabs(divisor) >= 1e-100 && std::fabs(divisor) <= 1e100 &&
+        (std::fabs(perDivisor) >= 1e-200 || impulse == 0)) {
+        return {staticLoad, s.L3 * model.RatedMy * perDivisor, s.L1 * model.RatedMz * perDivisor,
+                lever * std::fabs(model.RatedMz * model.RatedMy * perDivisor)};
+    }
+    const double force = impulse / model.CushionLength; // braking force at 1 m/s
+    return {staticLoad, s.L3 * force / model.RatedMz, s.L1 * force / model.RatedMy,
+            lever * std::fabs(force)};
+}
+
 } // namespace
 
 double permissibleSpeed(SelectionState &s, const ModelRecord &model, double staticLoad)
 {
     if (model.CushionLength == 0)
         return 0;
-    const double force = 5.0 / 3.0 * model.CushionForceFactor * 0.5 * s.Mass * 1000 /
-                         model.CushionLength; // braking force at 1 m/s
-    const SpeedEstimate estimate{staticLoad, s.L3 * force / model.RatedMz,
-                                 s.L1 * force / model.RatedMy,
-                                 std::max(std::fabs(s.L3), std::fabs(s.L1)) * std::fabs(force)};
+    const SpeedEstimate estimate = speedEstimate(s, model, staticLoad);
     // Where the estimate grows with the speed, so do its margin and the moments,
     // and the search starts at the first trial speed that needs the exact
     // evaluation; every faster one needs it too. Otherwise each is checked in turn.
