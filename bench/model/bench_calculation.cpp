@@ -1,14 +1,17 @@
 // Speed of the calculation core and of the batch command.
 //   bench_calculation --benchmark_min_time=0.2
 #include "calculation.h"
+#include "fastnumber.h"
 #include "loadcase.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace korvix;
 
@@ -32,8 +35,14 @@ void rate(benchmark::State &bench, const cli::Inputs &inputs)
 
 void typicalCase(benchmark::State &bench)
 {
-    rate(bench, {{"mass", "12"}, {"l1", "40"}, {"l2", "25"}, {"l3", "10"}, {"fx", "30"},
-                 {"s1", "50"}, {"stroke", "1500"}, {"speed", "500"}});
+    rate(bench, {{"mass", "12"},
+                 {"l1", "40"},
+                 {"l2", "25"},
+                 {"l3", "10"},
+                 {"fx", "30"},
+                 {"s1", "50"},
+                 {"stroke", "1500"},
+                 {"speed", "500"}});
 }
 
 // Every slot needs centre supports and the counts run into billions.
@@ -61,7 +70,10 @@ void batchToCsv(benchmark::State &bench)
         csv += std::to_string(i % 90 + 1) + "," + std::to_string(i % 70) + "," +
                std::to_string(i % 40) + "," + std::to_string(i % 300) + "," +
                std::to_string(500 + 13 * i % 8000) + "," + std::to_string(100 * (i % 21)) + "," +
-               (i % 3 == 0 ? "top" : i % 3 == 1 ? "side" : "bottom") + "\n";
+               (i % 3 == 0   ? "top"
+                : i % 3 == 1 ? "side"
+                             : "bottom") +
+               "\n";
     }
     std::FILE *sink = std::fopen("/dev/null", "w");
     const char *argv[] = {"korvix-select", "--batch", "-"};
@@ -74,11 +86,50 @@ void batchToCsv(benchmark::State &bench)
     bench.SetItemsProcessed(bench.iterations() * kCases);
 }
 
+// The numbers one batch row writes: every result table of the typical case.
+std::vector<double> typicalResults()
+{
+    SelectionState state = stateWith({{"mass", "12"}, {"l1", "40"}, {"stroke", "3000"}});
+    Berechnung(state);
+    std::vector<double> values;
+    for (const ResultTable *table : {&state.LoadFactor, &state.MaxSpeed, &state.Deflection,
+                                     &state.SupportedDeflection, &state.CentreSupportCount})
+        for (int family = 1; family <= kFamilyCount; ++family)
+            for (int slot = 1; slot <= kSlotCount; ++slot)
+                values.push_back((*table)[family][slot]);
+    return values;
+}
+
+template <typename Write> void writeResults(benchmark::State &bench, Write write)
+{
+    const std::vector<double> values = typicalResults();
+    char buffer[kNumber17Size];
+    for (auto _ : bench) {
+        for (const double value : values)
+            benchmark::DoNotOptimize(write(buffer, value));
+    }
+    bench.SetItemsProcessed(bench.iterations() * static_cast<long long>(values.size()));
+}
+
+void numbersByToChars(benchmark::State &bench)
+{
+    writeResults(bench, [](char *out, double value) {
+        return std::to_chars(out, out + kNumber17Size, value, std::chars_format::general, 17).ptr;
+    });
+}
+
+void numbersByShortWays(benchmark::State &bench)
+{
+    writeResults(bench, writeNumber17);
+}
+
 } // namespace
 
 BENCHMARK(typicalCase);
 BENCHMARK(longestStroke);
 BENCHMARK(hugeStroke);
 BENCHMARK(slowestSpeedSearch);
+BENCHMARK(numbersByToChars);
+BENCHMARK(numbersByShortWays);
 BENCHMARK(batchToCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
