@@ -8,35 +8,29 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <string_view>
+#include <string>
 
 using namespace korvix;
 
 namespace {
 
-std::string_view general17(char (&buffer)[kNumber17Size], double value)
+std::string general17(double value)
 {
+    char buffer[kNumber17Size];
     const auto result =
         std::to_chars(buffer, buffer + kNumber17Size, value, std::chars_format::general, 17);
     return {buffer, result.ptr};
 }
 
-// Whether the short ways write what the general way writes.
-bool sameText(double value)
+std::string fast17(double value)
 {
-    char fast[kNumber17Size];
-    char general[kNumber17Size];
-    const std::string_view fastText(fast, writeNumber17(fast, value));
-    return fastText == general17(general, value);
+    char buffer[kNumber17Size];
+    return {buffer, writeNumber17(buffer, value)};
 }
 
 QByteArray describe(double value)
 {
-    char fast[kNumber17Size];
-    char general[kNumber17Size];
-    const std::string_view fastText(fast, writeNumber17(fast, value));
-    return QByteArray("wrote ") + QByteArray(fastText.data(), qsizetype(fastText.size())) +
-           " for " + QByteArray(general17(general, value).data());
+    return QByteArray::fromStdString("wrote " + fast17(value) + " for " + general17(value));
 }
 
 } // namespace
@@ -87,7 +81,7 @@ void TestFastNumber::edges_data()
 void TestFastNumber::edges()
 {
     QFETCH(double, value);
-    QVERIFY2(sameText(value), describe(value));
+    QVERIFY2(fast17(value) == general17(value), describe(value));
 }
 
 void TestFastNumber::agreesOnMillionsOfValues()
@@ -102,7 +96,7 @@ void TestFastNumber::agreesOnMillionsOfValues()
         const double tenth = static_cast<double>(random() % 25) / 10.0;
         const double nearTenth = std::nextafter(tenth, i % 2 ? HUGE_VAL : -HUGE_VAL);
         for (const double value : {anyBits, std::trunc(whole), whole, tenth, nearTenth}) {
-            if (!sameText(value))
+            if (fast17(value) != general17(value))
                 QFAIL(describe(value).constData());
         }
     }
