@@ -2,8 +2,8 @@
 // folded into one digest per family of cases. The digests were recorded from
 // the straightforward calculation the program started with; any shortcut taken
 // since must leave every table, every working value and every error exactly as
-// it was. A failing row names the family of cases; rerun with the row's seed
-// printed to find the case.
+// it was. A failing row names the family of cases; the cases themselves come
+// from a fixed seed, so a failure repeats until it is mended.
 //
 // The cushioning curves take std::log, so the digests hold for the C library
 // they were recorded with (glibc on x86-64).
