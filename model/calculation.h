@@ -17,6 +17,46 @@ inline constexpr double kDeflectionLimit = 3.0;  // mm
 // The window refills its grids afterwards.
 void Berechnung(SelectionState &state);
 
+// --- One slot at a time ---------------------------------------------------------
+// The steps Berechnung takes for each slot, for anything that has to show how a
+// model is rated: the same code gives the same bits.
+
+// What the static rating of every slot shares: the load case's loads and the
+// moments about the carriage, as the formulas give them before they are stored.
+struct LoadCaseTerms
+{
+    double weight;                    // N
+    double normalLoad;                // N along z, with the weight where it bears on the carriage
+    double lateralLoad;               // N along y, likewise
+    double thrustNeeded;              // N
+    double momentX, momentY, momentZ; // N*mm
+};
+LoadCaseTerms loadCaseTerms(const SelectionState &state);
+
+// One model's static load factor, term by term in the order they are added. A
+// term is 0 where the model has no such rating. Short thrust replaces the sum
+// so far by the overload marker; the moment terms still add to it.
+struct StaticTerms
+{
+    double normal = 0;
+    double lateral = 0;
+    bool thrustShort = false;
+    double momentX = 0;
+    double momentY = 0;
+    double momentZ = 0;
+    double loadFactor = 0; // the magnitude of the sum, as stored
+};
+// Stores each moment in the state's working values before dividing by the
+// rating, as the calculation does; throws FloatingPointError when one cannot be.
+StaticTerms rateStatically(SelectionState &state, const LoadCaseTerms &terms,
+                           const ModelRecord &model);
+
+// The lowest trial speed (0.1 to 2.0 m/s) at which the model's dynamic load
+// factor, its static one plus the braking moments, reaches 1; 2.0 where none
+// does, 0 for a model without cushioning. Stores the working values of every
+// trial it evaluates exactly; throws FloatingPointError when one cannot be.
+double permissibleSpeed(SelectionState &state, const ModelRecord &model, double staticLoad);
+
 // The deflection in mm of one span of length s (mm) under a point load P (N)
 // at mid-span and the profile's own weight, for a second moment of area in cm^4.
 double spanDeflection(double span, double pointLoad, double inertia, double massPerMetre);

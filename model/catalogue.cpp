@@ -83,10 +83,10 @@ void Initialisierung(SelectionState &state)
     state.Pressure = 6.0;
     for (int family = 1; family <= kFamilyCount; ++family)
         for (int slot = 1; slot <= kSlotCount; ++slot)
-            state.MaxSpeed[family][slot] = 2.0;
+            entryAt(state.MaxSpeed, family, slot) = 2.0;
     for (const CatalogueEntry &entry : kCatalogue) {
         // Spare is never part of the data; it keeps whatever the record held.
-        ModelRecord &record = state.ModelCatalogue[entry.slot.family][entry.slot.slot];
+        ModelRecord &record = entryAt(state.ModelCatalogue, entry.slot);
         const double spare = record.Spare;
         record = entry.record;
         record.Spare = spare;

@@ -11,12 +11,12 @@ namespace {
 std::string deflectionText(const SelectionState &s, int family, int slot,
                            std::string_view separator)
 {
-    std::string text = FormatFixed(s.Deflection[family][slot], 4, 1);
-    if (s.SupportedDeflection[family][slot] > 0) {
+    std::string text = FormatFixed(entryAt(s.Deflection, family, slot), 4, 1);
+    if (entryAt(s.SupportedDeflection, family, slot) > 0) {
         text += separator;
-        text += FormatFixed(s.CentreSupportCount[family][slot], 4, 0);
+        text += FormatFixed(entryAt(s.CentreSupportCount, family, slot), 4, 0);
         text += '/';
-        text += FormatFixed(s.SupportedDeflection[family][slot], 4, 1);
+        text += FormatFixed(entryAt(s.SupportedDeflection, family, slot), 4, 1);
         text += '*';
     }
     return text;
@@ -25,12 +25,12 @@ std::string deflectionText(const SelectionState &s, int family, int slot,
 RowTexts rowTexts(const SelectionState &s, int family, int slot, bool suitable,
                   std::string_view dash, std::string_view separator)
 {
-    const std::string &designation = s.ModelCatalogue[family][slot].Designation;
+    const std::string &designation = entryAt(s.ModelCatalogue, family, slot).Designation;
     if (!suitable)
         return {designation, std::string(dash), std::string(dash), std::string(dash)};
-    return {designation, FormatFixed(s.MaxSpeed[family][slot], 4, 1),
+    return {designation, FormatFixed(entryAt(s.MaxSpeed, family, slot), 4, 1),
             deflectionText(s, family, slot, separator),
-            FormatFixed(s.LoadFactor[family][slot] * 100, 3, 0)};
+            FormatFixed(entryAt(s.LoadFactor, family, slot) * 100, 3, 0)};
 }
 
 // Column widths, headers, rows (header included) and row offset of each family's grid.
@@ -48,7 +48,8 @@ const GridLayout kGridLayouts[kFamilyCount + 1] = {
 
 bool isSuitableOnScreen(const SelectionState &s, int family, int slot)
 {
-    return !(s.LoadFactor[family][slot] > 1.0) && !(s.MaxSpeed[family][slot] < s.Speed);
+    return !(entryAt(s.LoadFactor, family, slot) > 1.0) &&
+           !(entryAt(s.MaxSpeed, family, slot) < s.Speed);
 }
 
 RowTexts gridRowTexts(const SelectionState &s, int family, int slot)
@@ -61,9 +62,9 @@ bool isSuitableInPrint(const SelectionState &s, int family, int slot)
     // The light and the precision families are printed as too slow already at
     // a maximum speed equal to the speed.
     const bool strictSpeed = family == 1 || family == 6;
-    const double maxSpeed = s.MaxSpeed[family][slot];
+    const double maxSpeed = entryAt(s.MaxSpeed, family, slot);
     const bool tooSlow = strictSpeed ? maxSpeed <= s.Speed : maxSpeed < s.Speed;
-    return !(s.LoadFactor[family][slot] >= 1.0) && !tooSlow;
+    return !(entryAt(s.LoadFactor, family, slot) >= 1.0) && !tooSlow;
 }
 
 RowTexts printedRowTexts(const SelectionState &s, int family, int slot)

@@ -14,6 +14,7 @@
 #include "storedreal.h"
 
 #include <array>
+#include <cassert>
 #include <string>
 
 namespace korvix {
@@ -66,6 +67,24 @@ using FamilySlotTable = std::array<std::array<T, kSlotCount + 1>, kFamilyCount +
 
 using ModelCatalogue = FamilySlotTable<ModelRecord>;
 using ResultTable = FamilySlotTable<StoredReal>;
+
+constexpr int familyNumber(ModelFamily family)
+{
+    return static_cast<int>(family);
+}
+
+// The entry of a family and slot as the user numbers them. The tables are
+// std::arrays with a row and a column the numbering never uses, so a stray 0 or
+// a count past the end would read valid memory; checked builds stop there.
+template <typename Table> auto &entryAt(Table &table, int family, int slot)
+{
+    assert(family >= 1 && family <= kFamilyCount && slot >= 1 && slot <= kSlotCount);
+    return table[family][slot];
+}
+template <typename Table> auto &entryAt(Table &table, CatalogueSlot at)
+{
+    return entryAt(table, at.family, at.slot);
+}
 
 struct SelectionState
 {

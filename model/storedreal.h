@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -34,12 +36,17 @@ public:
     constexpr double value() const noexcept { return m_value; }
 
     // The value as it would be stored; throws FloatingPointError when it cannot be.
-    // Inline: the calculation stores thousands of values per run.
+    // Inline: the calculation stores thousands of values per run, many of them 0.
+    // A binary exponent from -128 to 126 is exactly a magnitude in range; 0 (of
+    // either sign) is kept as +0; all else is rare and taken out of line.
     static double checked(double value)
     {
-        const double magnitude = value < 0 ? -value : value;
-        if (magnitude < kUpperLimit && magnitude >= kLowerLimit) [[likely]]
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const auto biasedExponent = static_cast<unsigned>(bits >> 52) & 0x7ffU;
+        if (biasedExponent - kLowestBiasedExponent <= kBiasedExponentSpan) [[likely]]
             return value;
+        if (value == 0)
+            return 0.0;
         return outsideRange(value);
     }
 
@@ -47,6 +54,9 @@ public:
     static constexpr double kLowerLimit = 0x1p-128;
 
 private:
+    static constexpr unsigned kLowestBiasedExponent = 1023 - 128;
+    static constexpr unsigned kBiasedExponentSpan = 126 + 128;
+
     static double outsideRange(double value);
 
     double m_value = 0.0;

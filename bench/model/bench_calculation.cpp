@@ -1,15 +1,18 @@
 // Speed of the calculation core and of the batch command.
 //   bench_calculation --benchmark_min_time=0.2
 #include "calculation.h"
+#include "fastnumber.h"
 #include "loadcase.h"
 #include "run.h"
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -106,12 +109,51 @@ void batchLongLineOfEmptyCells(benchmark::State &bench)
     bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(csv.size()));
 }
 
+// The numbers one batch row writes: every result table of the typical case.
+std::vector<double> typicalResults()
+{
+    SelectionState state = stateWith({{"mass", "12"}, {"l1", "40"}, {"stroke", "3000"}});
+    Berechnung(state);
+    std::vector<double> values;
+    for (const ResultTable *table : {&state.LoadFactor, &state.MaxSpeed, &state.Deflection,
+                                     &state.SupportedDeflection, &state.CentreSupportCount})
+        for (int family = 1; family <= kFamilyCount; ++family)
+            for (int slot = 1; slot <= kSlotCount; ++slot)
+                values.push_back((*table)[family][slot]);
+    return values;
+}
+
+template <typename Write> void writeResults(benchmark::State &bench, Write write)
+{
+    const std::vector<double> values = typicalResults();
+    char buffer[kNumber17Size];
+    for (auto _ : bench) {
+        for (const double value : values)
+            benchmark::DoNotOptimize(write(buffer, value));
+    }
+    bench.SetItemsProcessed(bench.iterations() * static_cast<long long>(values.size()));
+}
+
+void numbersByToChars(benchmark::State &bench)
+{
+    writeResults(bench, [](char *out, double value) {
+        return std::to_chars(out, out + kNumber17Size, value, std::chars_format::general, 17).ptr;
+    });
+}
+
+void numbersByShortWays(benchmark::State &bench)
+{
+    writeResults(bench, writeNumber17);
+}
+
 } // namespace
 
 BENCHMARK(typicalCase);
 BENCHMARK(longestStroke);
 BENCHMARK(hugeStroke);
 BENCHMARK(slowestSpeedSearch);
+BENCHMARK(numbersByToChars);
+BENCHMARK(numbersByShortWays);
 BENCHMARK(batchToCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchLongLineOfEmptyCells)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -64,11 +64,14 @@ private slots:
     void verticalIgnoresCarriagePosition();
     void cushionedKeepsStaticLoadFactor();
     void supportCountMatchesCountingOneByOne();
+    void supportCountAtItsBracketEnds_data();
+    void supportCountAtItsBracketEnds();
     void speedMatchesTryingEverySpeed();
     void longStrokeIsAnsweredAtOnce();
     void earlierSupportCountIsKept();
     void overflowStopsTheCalculation();
     void loadFactorIsNeverNegative();
+    void cushioningSpeedIsRoundedAsWritten();
 };
 
 void TestCalculation::ratesLoadCases_data()
@@ -228,6 +231,51 @@ void TestCalculation::supportCountMatchesCountingOneByOne()
     }
 }
 
+void TestCalculation::supportCountAtItsBracketEnds_data()
+{
+    QTest::addColumn<double>("spans");
+    for (const double spans : {2.0, 3.0, 17.0, 1000.0, 1e6, 1e9, 3e12})
+        QTest::addRow("%.0f spans", spans) << spans;
+}
+
+void TestCalculation::supportCountAtItsBracketEnds()
+{
+    // Strokes a few roundings either side of exactly the given count of the
+    // longest span that holds the limit: the first guess lands on one side or
+    // the other, and the answer must still be the least count that holds.
+    QFETCH(double, spans);
+    const SelectionState state = loadCase("");
+    for (const double load : {0.0, 98.1, 2500.0}) {
+        const ModelRecord &model = state.ModelCatalogue[2][3];
+        auto sag = [&](double stroke, double count) {
+            return spanDeflection(stroke / count, load, model.InertiaNormal, model.MassPerMetre);
+        };
+        double low = 0;
+        double high = 1e6;
+        for (int i = 0; i < 200; ++i)
+            (sag((low + high) / 2, 1) > kDeflectionLimit ? high : low) = (low + high) / 2;
+        for (int ulps = -4; ulps <= 4; ++ulps) {
+            const double stroke = spans * low * (1 + ulps * 0x1p-52);
+            const SupportResult found =
+                findCentreSupports(stroke, load, model.InertiaNormal, model.MassPerMetre);
+            const QByteArray where = QString("load %1, %2 ulps: %3 spans")
+                                         .arg(load)
+                                         .arg(ulps)
+                                         .arg(found.spanCount, 0, 'f', 0)
+                                         .toUtf8();
+            QVERIFY2(found.supportedDeflection == sag(stroke, found.spanCount), where);
+            QVERIFY2(found.supportedDeflection <= kDeflectionLimit, where);
+            QVERIFY2(found.spanCount == 2 || sag(stroke, found.spanCount - 1) > kDeflectionLimit,
+                     where);
+            if (spans <= 1000) {
+                QCOMPARE(found.spanCount,
+                         supportsOneByOne(stroke, load, model.InertiaNormal, model.MassPerMetre)
+                             .spanCount);
+            }
+        }
+    }
+}
+
 void TestCalculation::speedMatchesTryingEverySpeed()
 {
     // Levers chosen so that the dynamic load factor lands on 1 at some trial
@@ -329,6 +377,20 @@ void TestCalculation::loadFactorIsNeverNegative()
             }
         }
     }
+}
+
+void TestCalculation::cushioningSpeedIsRoundedAsWritten()
+{
+    // For this mass the bore-25 curve rounds differently once the product and
+    // the difference are fused into one multiply-add, as compilers do on
+    // processors that have it unless told not to.
+    const double mass = 12;
+    const double written = (2.0475 - 0.4343 * std::log(mass)) / 0.7218;
+    const double fused = std::fma(-0.4343, std::log(mass), 2.0475) / 0.7218;
+    QVERIFY(written != fused);
+    SelectionState state = loadCase("mass=12");
+    Berechnung(state);
+    QCOMPARE(state.MaxSpeed[2][3].value(), written);
 }
 
 QTEST_APPLESS_MAIN(TestCalculation)
