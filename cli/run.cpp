@@ -129,7 +129,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std
     try {
         const CommandLine line = parseCommandLine(argc, argv);
         if (line.help) {
-            std::fputs(kUsage, out);
+            std::fputs(usageText().c_str(), out);
             return kExitDone;
         }
         if (line.batchFile)

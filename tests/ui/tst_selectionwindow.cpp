@@ -263,7 +263,7 @@ void TestSelectionWindow::entryRule()
     QFETCH(double, stored);
     QFETCH(QString, shown);
 
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     auto *edit = m_form->findChild<QLineEdit *>(field);
     QVERIFY(edit);
     // A value stored before shows that a refused text really stores 0 (or 6.0).
@@ -292,7 +292,7 @@ void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow_data()
 void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow()
 {
     QFETCH(QString, field);
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     auto *edit = m_form->findChild<QLineEdit *>(field);
     const SelectionState before = m_form->state();
 
@@ -316,7 +316,7 @@ void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow()
 
 void TestSelectionWindow::errorLeavesTheWindowUsable()
 {
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     auto *emasse = find<QLineEdit>("emasse");
     auto *el1 = find<QLineEdit>("el1");
     typeInto(emasse, "1e99");
@@ -546,7 +546,7 @@ void TestSelectionWindow::helpByNearestContext()
 {
     QFETCH(QString, focus);
     QFETCH(int, context);
-    HelpRecorder help;
+    HelpRecorder help(m_form->services());
     auto *w = m_form->findChild<QWidget *>(focus);
     m_form->inputNotebook()->setCurrentPage(m_form->inputNotebook()->indexOf(w->parentWidget()));
     w->setFocus(Qt::OtherFocusReason);
@@ -559,7 +559,7 @@ void TestSelectionWindow::helpByNearestContext()
 
 void TestSelectionWindow::menuEntries()
 {
-    HelpRecorder help;
+    HelpRecorder help(m_form->services());
     find<QAction>("Inhalt1")->trigger();
     find<QAction>("Hilfebenutzen1")->trigger();
     find<QAction>("Info1")->trigger();
