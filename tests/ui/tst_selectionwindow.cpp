@@ -1,6 +1,7 @@
 #include "uitest.h"
 
 #include "catalogue.h"
+#include "loadcaseinputs.h"
 #include "notebook.h"
 #include "resultgrid.h"
 #include "resulttexts.h"
@@ -23,24 +24,16 @@ using namespace korvix::test;
 
 namespace {
 
-// Which variable each numeric field writes.
-const std::map<QString, StoredReal SelectionState::*> kFieldVariables = {
-    {"emasse", &SelectionState::Mass},
-    {"el1", &SelectionState::L1},
-    {"el2", &SelectionState::L2},
-    {"el3", &SelectionState::L3},
-    {"edtBetriebsdruck", &SelectionState::Pressure},
-    {"efx", &SelectionState::Fx},
-    {"efy", &SelectionState::Fy},
-    {"efz", &SelectionState::Fz},
-    {"es1", &SelectionState::S1},
-    {"es2", &SelectionState::S2},
-    {"es3", &SelectionState::S3},
-    {"es4", &SelectionState::S4},
-    {"es5", &SelectionState::S5},
-    {"es6", &SelectionState::S6},
-    {"ehub", &SelectionState::Stroke},
-};
+// Which variable each numeric field writes, by the window's table and the table of inputs.
+const std::map<QString, StoredReal SelectionState::*> kFieldVariables = [] {
+    std::map<QString, StoredReal SelectionState::*> variables;
+    for (const Placement &p : inputPlacements()) {
+        const LoadCaseInput *input = p.input ? findInput(p.input) : nullptr;
+        if (input && input->kind == InputKind::Number)
+            variables[QLatin1String(p.name)] = input->number;
+    }
+    return variables;
+}();
 
 bool takesFocus(const Placement &p)
 {
@@ -88,6 +81,8 @@ private slots:
     void clickIntoInactiveWindowTakesTheEntry();
     void gridsFollowTheEntries();
     void speedStepsStoreTheSpeed();
+    void numbersShowCLocaleDigits_data();
+    void numbersShowCLocaleDigits();
     void checkBoxesStoreTheirFlags();
     void verticalHidesCarriageGroupAndKeepsChoice();
     void reopeningKeepsEverything();
@@ -470,6 +465,46 @@ void TestSelectionWindow::speedStepsStoreTheSpeed()
     QTest::keyClick(ev, Qt::Key_Up);
     QCOMPARE(ev->value(), 2000);
     QCOMPARE(m_form->state().Speed, 2.0);
+}
+
+void TestSelectionWindow::numbersShowCLocaleDigits_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Arabic digits") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("decimal comma, point between thousands") << QLocale(QLocale::German);
+}
+
+void TestSelectionWindow::numbersShowCLocaleDigits()
+{
+    QFETCH(QLocale, locale);
+    // The window reads the default locale when it is made.
+    m_form.reset();
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    m_form = std::make_unique<TForm2>();
+    QVERIFY(showActive(m_form.get()));
+
+    auto *ev = find<QSpinBox>("ev");
+    m_form->inputNotebook()->setCurrentPage(3);
+    ev->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(ev, Qt::Key_Up);
+    QCOMPARE(ev->text(), QStringLiteral("1200"));
+    QCOMPARE(m_form->state().Speed, 1.2);
+
+    m_form->SpinButton1UpClick();
+    QCOMPARE(find<QLineEdit>("edtBetriebsdruck")->text(), QStringLiteral("6.10"));
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const ResultGrid *grid = m_form->resultGrid(family);
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                const QString cell = grid->cell(column, row);
+                for (const QChar c : cell)
+                    QVERIFY2(!c.isDigit() || c.unicode() < 128, qPrintable(cell));
+            }
+        }
+    }
 }
 
 void TestSelectionWindow::checkBoxesStoreTheirFlags()
