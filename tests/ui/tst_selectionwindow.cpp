@@ -68,6 +68,7 @@ private slots:
     void tabOrderFollowsTheTable_data();
     void tabOrderFollowsTheTable();
     void windowOpensAsCreated();
+    void everyInputHasItsControls();
 
     void entryRule_data();
     void entryRule();
@@ -212,6 +213,33 @@ void TestSelectionWindow::windowOpensAsCreated()
     QCOMPARE(m_form->state().Pressure, 6.0);
     QCOMPARE(m_form->client()->size(), TForm2::kClientSize);
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+}
+
+void TestSelectionWindow::everyInputHasItsControls()
+{
+    // Per input: the kinds of the controls that enter it, and the words they stand for.
+    std::map<std::string_view, std::vector<std::pair<ControlKind, int>>> bound;
+    for (const Placement &p : inputPlacements()) {
+        if (!p.input)
+            continue;
+        QVERIFY2(findInput(p.input), p.input);
+        bound[p.input].emplace_back(p.kind, p.word);
+    }
+    for (const LoadCaseInput &input : kLoadCaseInputs) {
+        const std::vector<std::pair<ControlKind, int>> &controls = bound[input.key];
+        const QByteArray key(input.key.data(), qsizetype(input.key.size()));
+        if (input.kind == InputKind::Choice) {
+            // One radio button per word, in the order of the words.
+            QCOMPARE(controls.size(), input.words.size());
+            for (std::size_t word = 0; word < controls.size(); ++word)
+                QVERIFY2(controls[word] == std::pair(ControlKind::RadioButton, int(word)), key);
+            continue;
+        }
+        const ControlKind kind = input.kind == InputKind::Speed  ? ControlKind::StepEdit
+                                 : input.kind == InputKind::Flag ? ControlKind::CheckBox
+                                                                 : ControlKind::Edit;
+        QVERIFY2(controls.size() == 1 && controls[0].first == kind, key);
+    }
 }
 
 void TestSelectionWindow::entryRule_data()
