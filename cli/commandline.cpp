@@ -1,13 +1,18 @@
 #include "commandline.h"
 
+#include "loadcaseinputs.h"
 #include "messagetext.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 namespace korvix::cli {
 
-const char *const kUsage =
+namespace {
+
+constexpr std::string_view kUsageHead =
     R"(Usage: korvix-select [NAME=VALUE ...] [--json]
        korvix-select --batch FILE [--json]
        korvix-select [NAME=VALUE ...] --report FILE.pdf [--resolution DPI]
@@ -17,16 +22,9 @@ Rates one load case against all 36 cylinder models and prints the six result
 grids (or, with --json, one JSON object with the raw values and cell texts).
 
 Inputs (units as in the selection window):
-  mass=KG  l1=MM  l2=MM  l3=MM      moved mass and its centre of gravity
-  fx=N  fy=N  fz=N                  external forces
-  s1=MM ... s6=MM                   lever arms of the forces
-  stroke=MM  pressure=BAR           stroke; operating pressure (default 6.0)
-  speed=MM/S                        travel speed in mm/s
-  mounting=horizontal|vertical      mounting position (default horizontal)
-  carriage=top|side|bottom          carriage position (default top)
-  guided=yes|no  cushioned=yes|no   mass guided / cushioned externally (default no)
-  notes=TEXT                        notes line of the printed report
-A name given twice: the last one stands.
+)";
+
+constexpr std::string_view kUsageTail = R"(A name given twice: the last one stands.
 
   --batch FILE   rate every row of a CSV file ("-" for standard input) whose
                  header row names the inputs; writes CSV, or JSON lines with --json.
@@ -44,7 +42,57 @@ Exit status: 0 done, 2 bad input or usage, 3 the calculation overflowed,
 not be written to standard output (the rows written before stay whole).
 )";
 
-namespace {
+// Where the summaries of the input lines start.
+constexpr std::size_t kSummaryColumn = 36;
+// A longer run of inputs on one line shows only its first and last.
+constexpr std::size_t kInputsListedInFull = 4;
+
+std::string nameAndValue(const LoadCaseInput &input)
+{
+    std::string text = std::string(input.key) + "=";
+    switch (input.kind) {
+    case InputKind::Number:
+    case InputKind::Speed:
+        for (const char c : input.unit)
+            text.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+        break;
+    case InputKind::Choice:
+    case InputKind::Flag:
+        for (std::size_t i = 0; i < input.words.size(); ++i)
+            text += (i > 0 ? "|" : "") + std::string(input.words[i]);
+        break;
+    case InputKind::Text:
+        text += "TEXT";
+        break;
+    }
+    return text;
+}
+
+// One line per run of inputs that share a summary: their names, the summary,
+// and the initial value of the last one where it has one.
+std::string inputLines()
+{
+    std::string lines;
+    for (auto first = kLoadCaseInputs.begin(); first != kLoadCaseInputs.end();) {
+        auto end = std::next(first);
+        while (end != kLoadCaseInputs.end() && end->summary.empty())
+            ++end;
+        std::string line = "  ";
+        if (std::size_t(end - first) > kInputsListedInFull) {
+            line += nameAndValue(*first) + " ... " + nameAndValue(*std::prev(end));
+        } else {
+            for (auto input = first; input != end; ++input)
+                line += (input != first ? "  " : "") + nameAndValue(*input);
+        }
+        line.resize(std::max(line.size() + 1, kSummaryColumn), ' ');
+        line += first->summary;
+        if (const std::string_view initial = std::prev(end)->initialText; !initial.empty())
+            line += " (default " + std::string(initial) + ")";
+        lines += line + "\n";
+        first = end;
+    }
+    return lines;
+}
 
 int parseResolution(std::string_view text)
 {
@@ -57,6 +105,11 @@ int parseResolution(std::string_view text)
 }
 
 } // namespace
+
+std::string usageText()
+{
+    return std::string(kUsageHead) + inputLines() + std::string(kUsageTail);
+}
 
 CommandLine parseCommandLine(int argc, const char *const *argv)
 {

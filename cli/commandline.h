@@ -34,6 +34,7 @@ struct CommandLine
 // Throws UsageError for an unknown option or a missing or bad option value.
 CommandLine parseCommandLine(int argc, const char *const *argv);
 
-extern const char *const kUsage;
+// The --help text; its input lines come from the table of inputs.
+std::string usageText();
 
 } // namespace korvix::cli

@@ -6,7 +6,7 @@ namespace korvix::cli {
 
 namespace {
 
-QString textOf(const Inputs &inputs, const std::string &name)
+QString textOf(const Inputs &inputs, std::string_view name)
 {
     QString text;
     for (const auto &[inputName, value] : inputs)
@@ -20,24 +20,8 @@ QString textOf(const Inputs &inputs, const std::string &name)
 bool writeReport(const SelectionState &state, const Inputs &inputs, const ReportRequest &request,
                  std::string *error)
 {
-    ReportInput input;
-    input.notes = textOf(inputs, "notes");
-    input.mass = textOf(inputs, "mass");
-    input.l1 = textOf(inputs, "l1");
-    input.l2 = textOf(inputs, "l2");
-    input.l3 = textOf(inputs, "l3");
-    input.fx = textOf(inputs, "fx");
-    input.fy = textOf(inputs, "fy");
-    input.fz = textOf(inputs, "fz");
-    input.s1 = textOf(inputs, "s1");
-    input.s2 = textOf(inputs, "s2");
-    input.s3 = textOf(inputs, "s3");
-    input.s4 = textOf(inputs, "s4");
-    input.s5 = textOf(inputs, "s5");
-    input.s6 = textOf(inputs, "s6");
-    input.stroke = textOf(inputs, "stroke");
-    input.speed = textOf(inputs, "speed");
-    input.state = state;
+    const ReportInput input = makeReportInput(
+        [&inputs](const LoadCaseInput &entry) { return textOf(inputs, entry.key); }, state);
 
     PdfReportOptions options;
     options.resolution = request.resolution;

@@ -198,7 +198,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std
     try {
         const CommandLine line = parseCommandLine(argc, argv);
         if (line.help) {
-            std::string usage = kUsage;
+            std::string usage = usageText();
             ResultOutput output(out);
             return output.write(usage) ? kExitDone : writeFailed(err, output);
         }

@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "loadcaseinputs.h"
+
 #include <array>
 
 namespace korvix {
@@ -76,11 +78,7 @@ std::span<const CatalogueEntry> catalogueEntries()
 
 void Initialisierung(SelectionState &state)
 {
-    state.MassGuidedExternally = false;
-    state.MassCushionedExternally = false;
-    state.CarriagePosition = CarriagePosition::Top;
-    state.MountingPosition = MountingPosition::Horizontal;
-    state.Pressure = 6.0;
+    applyInitialInputs(state);
     for (int family = 1; family <= kFamilyCount; ++family)
         for (int slot = 1; slot <= kSlotCount; ++slot)
             entryAt(state.MaxSpeed, family, slot) = 2.0;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 
 namespace korvix {
@@ -60,6 +61,9 @@ StepEdit::StepEdit(QWidget *parent)
     : QSpinBox(parent), m_up(makeArrow(Qt::UpArrow, this)), m_down(makeArrow(Qt::DownArrow, this))
 {
     setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // The number shows C-locale digits whatever the user's locale, as every
+    // other number of the program does: it is read back and printed as shown.
+    setLocale(QLocale::c());
     lineEdit()->setReadOnly(true);
     setFocusPolicy(Qt::StrongFocus);
     auto takeFocus = [this] { setFocus(Qt::MouseFocusReason); };

@@ -6,25 +6,6 @@
 
 namespace korvix {
 
-namespace {
-
-void showMessageBox(QWidget *parent, const QString &message)
-{
-    const QString title =
-        parent ? parent->window()->windowTitle() : QApplication::applicationName();
-    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
-    box.exec();
-    giveKeyboardBack(parent);
-}
-
-ErrorReporter &currentReporter()
-{
-    static ErrorReporter reporter = showMessageBox;
-    return reporter;
-}
-
-} // namespace
-
 void giveKeyboardBack(QWidget *widget)
 {
     // Qt activates nothing when a modal window closes; a window manager would
@@ -36,18 +17,13 @@ void giveKeyboardBack(QWidget *widget)
         window->activateWindow();
 }
 
-ErrorReporter setErrorReporter(ErrorReporter reporter)
+void MessageBoxErrorReport::show(QWidget *parent, const QString &message)
 {
-    if (!reporter)
-        reporter = showMessageBox;
-    return std::exchange(currentReporter(), std::move(reporter));
-}
-
-void reportError(QWidget *parent, const QString &message)
-{
-    // A copy: a reporter may install another one while it runs.
-    const ErrorReporter reporter = currentReporter();
-    reporter(parent, message);
+    const QString title =
+        parent ? parent->window()->windowTitle() : QApplication::applicationName();
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+    box.exec();
+    giveKeyboardBack(parent);
 }
 
 } // namespace korvix

@@ -21,17 +21,6 @@ QString &helpFileName()
     return name;
 }
 
-void openViewer(HelpCommand command, int data)
-{
-    HelpViewer::instance()->execute(command, data);
-}
-
-HelpHandler &currentHandler()
-{
-    static HelpHandler handler = openViewer;
-    return handler;
-}
-
 } // namespace
 
 void setHelpFile(const QString &fileName)
@@ -44,17 +33,9 @@ QString helpFile()
     return helpFileName();
 }
 
-HelpHandler setHelpHandler(HelpHandler handler)
+void HelpViewerRequests::request(HelpCommand command, int data)
 {
-    if (!handler)
-        handler = openViewer;
-    return std::exchange(currentHandler(), std::move(handler));
-}
-
-void requestHelp(HelpCommand command, int data)
-{
-    const HelpHandler handler = currentHandler();
-    handler(command, data);
+    HelpViewer::instance()->execute(command, data);
 }
 
 int helpContextOf(const QWidget *widget)

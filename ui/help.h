@@ -4,8 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QTextBrowser;
 class QToolButton;
 
@@ -25,11 +23,21 @@ inline constexpr int kHelpResultNotebook = 15;
 void setHelpFile(const QString &fileName);
 QString helpFile();
 
-// The viewer runs beside the program: a request opens or raises it and returns
-// at once. Tests replace the handler to see the requests.
-using HelpHandler = std::function<void(HelpCommand command, int data)>;
-HelpHandler setHelpHandler(HelpHandler handler);
-void requestHelp(HelpCommand command, int data = 0);
+// Where the windows send their help requests. Windows are handed one (see
+// WindowServices), so that tests can see the requests without a viewer.
+class HelpRequests
+{
+public:
+    virtual ~HelpRequests() = default;
+    virtual void request(HelpCommand command, int data) = 0;
+};
+
+// The viewer runs beside the program: a request opens or raises it and returns at once.
+class HelpViewerRequests final : public HelpRequests
+{
+public:
+    void request(HelpCommand command, int data) override;
+};
 
 // The context number for help on a widget: that of the nearest widget, from
 // the widget itself outwards, whose "helpContext" property is not 0; 0 when

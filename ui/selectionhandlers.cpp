@@ -7,15 +7,16 @@
 #include "calculation.h"
 #include "catalogue.h"
 #include "errorreport.h"
-#include "help.h"
 #include "notebook.h"
 #include "numbertext.h"
 #include "resultgrid.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace korvix {
 
@@ -35,14 +36,52 @@ void TForm2::recalculate()
     Ausgabe();
 }
 
-void TForm2::enterNumber(QLineEdit *field, StoredReal &variable)
+void TForm2::storeInput(QWidget *control)
 {
-    if (const std::optional<double> value = ParseNumber(field->text().toStdString())) {
-        variable = *value;
+    const InputBinding binding = m_bindings.at(control);
+    const LoadCaseInput &input = kLoadCaseInputs[binding.input];
+    switch (input.kind) {
+    case InputKind::Number:
+    case InputKind::Speed: {
+        if (const std::optional<double> value = numberOf(input, inputText(input).toStdString())) {
+            m_state.*input.number = *value;
+            return;
+        }
+        // A refused entry: the field starts over as the program started it.
+        if (auto *field = qobject_cast<QLineEdit *>(control)) {
+            if (input.initialText.empty())
+                field->clear();
+            else
+                field->setText(QString::fromUtf8(input.initialText));
+        }
+        m_state.*input.number = initialNumber(input);
         return;
     }
-    field->clear();
-    variable = 0.0;
+    case InputKind::Flag:
+        m_state.*input.flag = qobject_cast<QCheckBox *>(control)->isChecked();
+        return;
+    case InputKind::Choice:
+        input.setChoice(m_state, binding.word);
+        return;
+    case InputKind::Text:
+        return;
+    }
+}
+
+void TForm2::takeInput(QWidget *control)
+{
+    storeInput(control);
+    recalculate();
+}
+
+QString TForm2::inputText(const LoadCaseInput &input) const
+{
+    const QWidget *field = m_textFields[indexOf(input)];
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(field))
+        return spin->text();
+    return {};
 }
 
 QWidget *TForm2::receivingControl()
@@ -64,43 +103,32 @@ void TForm2::Ausgabe()
 
 void TForm2::emasseExit()
 {
-    enterNumber(m_emasse, m_state.Mass);
-    recalculate();
+    takeInput(m_emasse);
 }
 
 void TForm2::el1Exit()
 {
-    enterNumber(m_el1, m_state.L1);
-    recalculate();
+    takeInput(m_el1);
 }
 
 void TForm2::el2Exit()
 {
-    enterNumber(m_el2, m_state.L2);
-    recalculate();
+    takeInput(m_el2);
 }
 
 void TForm2::el3Exit()
 {
-    enterNumber(m_el3, m_state.L3);
-    recalculate();
+    takeInput(m_el3);
 }
 
 void TForm2::edtBetriebsdruckExit()
 {
-    if (const std::optional<double> value = ParseNumber(m_pressure->text().toStdString())) {
-        m_state.Pressure = *value;
-    } else {
-        m_pressure->setText(QStringLiteral("6.0"));
-        m_state.Pressure = 6.0;
-    }
-    recalculate();
+    takeInput(m_pressure);
 }
 
 void TForm2::egedClick()
 {
-    m_state.MassCushionedExternally = m_eged->isChecked();
-    recalculate();
+    takeInput(m_eged);
 }
 
 void TForm2::egedExit()
@@ -110,8 +138,7 @@ void TForm2::egedExit()
 
 void TForm2::egefClick()
 {
-    m_state.MassGuidedExternally = m_egef->isChecked();
-    recalculate();
+    takeInput(m_egef);
 }
 
 void TForm2::egefExit()
@@ -125,56 +152,47 @@ void TForm2::egefExit()
 
 void TForm2::EFXExit()
 {
-    enterNumber(m_efx, m_state.Fx);
-    recalculate();
+    takeInput(m_efx);
 }
 
 void TForm2::efyExit()
 {
-    enterNumber(m_efy, m_state.Fy);
-    recalculate();
+    takeInput(m_efy);
 }
 
 void TForm2::efzExit()
 {
-    enterNumber(m_efz, m_state.Fz);
-    recalculate();
+    takeInput(m_efz);
 }
 
 void TForm2::es1exit()
 {
-    enterNumber(m_es[0], m_state.S1);
-    recalculate();
+    takeInput(m_es[0]);
 }
 
 void TForm2::es2exit()
 {
-    enterNumber(m_es[1], m_state.S2);
-    recalculate();
+    takeInput(m_es[1]);
 }
 
 void TForm2::es3exit()
 {
-    enterNumber(m_es[2], m_state.S3);
-    recalculate();
+    takeInput(m_es[2]);
 }
 
 void TForm2::es4exit()
 {
-    enterNumber(m_es[3], m_state.S4);
-    recalculate();
+    takeInput(m_es[3]);
 }
 
 void TForm2::es5exit()
 {
-    enterNumber(m_es[4], m_state.S5);
-    recalculate();
+    takeInput(m_es[4]);
 }
 
 void TForm2::es6Exit()
 {
-    enterNumber(m_es[5], m_state.S6);
-    recalculate();
+    takeInput(m_es[5]);
     const QWidget *receiver = receivingControl();
     // The result notebook's tab strip counts, a grid inside it does not.
     const bool staysOnPage =
@@ -185,8 +203,7 @@ void TForm2::es6Exit()
 
 void TForm2::ehubExit()
 {
-    enterNumber(m_ehub, m_state.Stroke);
-    recalculate();
+    takeInput(m_ehub);
     m_notebook1->setCurrentPage(3);
 }
 
@@ -206,10 +223,7 @@ void TForm2::setAnimationInterval()
 void TForm2::evChange()
 {
     setAnimationInterval();
-    // value / 1000 is the double nearest to the speed in m/s (value * 0.001 is not
-    // always), so a speed of 300 mm/s equals a maximum speed of 0.3 exactly.
-    m_state.Speed = m_ev->value() / 1000.0;
-    recalculate();
+    takeInput(m_ev);
 }
 
 void TForm2::evExit()
@@ -222,34 +236,31 @@ void TForm2::evExit()
 
 void TForm2::ewaagrechtClick()
 {
-    m_state.MountingPosition = MountingPosition::Horizontal;
+    storeInput(m_ewaagrecht);
     m_groupBox2->show();
     recalculate();
 }
 
 void TForm2::RadioButton2Click()
 {
-    m_state.MountingPosition = MountingPosition::Vertical;
+    storeInput(m_radioButton2);
     m_groupBox2->hide();
     recalculate();
 }
 
 void TForm2::eschoClick()
 {
-    m_state.CarriagePosition = CarriagePosition::Top;
-    recalculate();
+    takeInput(m_escho);
 }
 
 void TForm2::eschsClick()
 {
-    m_state.CarriagePosition = CarriagePosition::Side;
-    recalculate();
+    takeInput(m_eschs);
 }
 
 void TForm2::eschuClick()
 {
-    m_state.CarriagePosition = CarriagePosition::Bottom;
-    recalculate();
+    takeInput(m_eschu);
 }
 
 void TForm2::GroupBox2Exit()
@@ -261,8 +272,9 @@ void TForm2::stepPressure(double step)
 {
     // Each step starts from the field's text, which carries two decimals, so
     // that steps do not pile up rounding errors.
-    const std::optional<double> typed = ParseNumber(m_pressure->text().toStdString());
-    m_state.Pressure = typed ? *typed : 6.0;
+    const LoadCaseInput &pressure = kLoadCaseInputs[inputIndex("pressure")];
+    m_state.Pressure =
+        numberOf(pressure, m_pressure->text().toStdString()).value_or(initialNumber(pressure));
     m_state.Pressure = m_state.Pressure + step;
     if (step > 0 && m_state.Pressure >= 10)
         m_state.Pressure = 10.0;
@@ -289,41 +301,25 @@ void TForm2::Exit1Click()
 
 void TForm2::Inhalt1Click()
 {
-    requestHelp(HelpCommand::Contents, 0);
+    m_services.requestHelp(HelpCommand::Contents, 0);
 }
 
 void TForm2::Hilfebenutzen1Click()
 {
-    requestHelp(HelpCommand::HelpOnHelp, 0);
+    m_services.requestHelp(HelpCommand::HelpOnHelp, 0);
 }
 
 void TForm2::Info1Click()
 {
-    requestHelp(HelpCommand::Context, kHelpInformation);
+    m_services.requestHelp(HelpCommand::Context, kHelpInformation);
 }
 
 void TForm2::PrintClick()
 {
     // The numbers as the fields show them, also a value typed but not yet
     // taken; the flags, positions and results as the state holds them.
-    ReportInput input;
-    input.notes = m_ebemerkung->text();
-    input.mass = m_emasse->text();
-    input.l1 = m_el1->text();
-    input.l2 = m_el2->text();
-    input.l3 = m_el3->text();
-    input.fx = m_efx->text();
-    input.fy = m_efy->text();
-    input.fz = m_efz->text();
-    input.s1 = m_es[0]->text();
-    input.s2 = m_es[1]->text();
-    input.s3 = m_es[2]->text();
-    input.s4 = m_es[3]->text();
-    input.s5 = m_es[4]->text();
-    input.s6 = m_es[5]->text();
-    input.stroke = m_ehub->text();
-    input.speed = m_ev->text();
-    input.state = m_state;
+    const ReportInput input =
+        makeReportInput([this](const LoadCaseInput &entry) { return inputText(entry); }, m_state);
     m_printCommands.print(this, input);
     giveKeyboardBack(this);
 }
@@ -337,7 +333,7 @@ void TForm2::PrinterSetupClick()
 void TForm2::helpOnFocus()
 {
     if (const int context = helpContextOf(focusWidget()))
-        requestHelp(HelpCommand::Context, context);
+        m_services.requestHelp(HelpCommand::Context, context);
 }
 
 } // namespace korvix

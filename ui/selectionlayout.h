@@ -9,6 +9,7 @@ namespace korvix {
 // The controls on the pages of the selection window's input notebook, as the
 // form places them. One table for all six pages; within a page (or a group
 // box) the table order of the controls that take the focus is their tab order.
+// The controls that enter an input name it by its key.
 enum class ControlKind {
     Label,
     Edit,
@@ -27,11 +28,14 @@ struct Placement
     int page;          // index of the input page
     const char *group; // the group box holding the control, or nullptr
     ControlKind kind;
-    QRect rect;                 // relative to the page or group box; a label of width 0
-                                // takes the size of its text
-    const char *text;           // caption, initial text or picture file
-    int maxLength;              // edits only; 0 = none
-    const char *accessibleName; // for fields that have no caption of their own
+    QRect rect;                  // relative to the page or group box; a label of width 0
+                                 // takes the size of its text
+    const char *text;            // caption, initial text or picture file
+    int maxLength;               // edits only; 0 = none
+    const char *accessibleName;  // for fields that have no caption of their own
+    const char *input = nullptr; // key of the load case input the control enters, if any;
+                                 // an edit bound to one starts with the input's initial text
+    int word = 0;                // radio buttons: index of the choice's word they stand for
 };
 
 std::span<const Placement> inputPlacements();

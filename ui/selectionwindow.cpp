@@ -47,7 +47,6 @@ constexpr int kResultTabRow = 15;
 constexpr int kInputTabsPerRow = 6;
 constexpr int kResultTabsPerRow = 5;
 constexpr QColor kSilver{192, 192, 192};
-constexpr int kSpeedFrames = 8;
 
 // Limits what the user can type without cutting what the program writes:
 // QLineEdit's own maximum length also cuts setText, and the pressure stepper
@@ -136,7 +135,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     connectHandlers();
     m_emasse->setFocus();
 
-    runHandler(this, [this] { FormCreate(); });
+    m_services.runHandler(this, [this] { FormCreate(); });
 }
 
 TForm2::~TForm2()
@@ -256,7 +255,9 @@ void TForm2::buildInputPages()
             break;
         }
         case ControlKind::Edit: {
-            auto *edit = new QLineEdit(text(p.text), parent);
+            const QString initial =
+                p.input ? QString::fromUtf8(findInput(p.input)->initialText) : text(p.text);
+            auto *edit = new QLineEdit(initial, parent);
             edit->setMaxLength(p.maxLength);
             edit->setGeometry(p.rect);
             widget = edit;
@@ -290,7 +291,7 @@ void TForm2::buildInputPages()
             auto *animation = new TAnimated(parent);
             animation->setGeometry(p.rect);
             animation->setInterval(0);
-            animation->setFrameCount(kSpeedFrames);
+            animation->setFrameCount(kSpeedFrameCount);
             animation->setFrame(0);
             animation->setBitMap(speedStripImage());
             animation->setPlay(true);
@@ -302,6 +303,12 @@ void TForm2::buildInputPages()
             widget->setObjectName(QLatin1String(p.name));
         if (p.accessibleName)
             widget->setAccessibleName(text(p.accessibleName));
+        if (p.input) {
+            const std::size_t input = indexOf(*findInput(p.input));
+            m_bindings[widget] = {input, p.word};
+            if (p.kind == ControlKind::Edit || p.kind == ControlKind::StepEdit)
+                m_textFields[input] = widget;
+        }
     }
 
     m_emasse = control<QLineEdit>("emasse");
@@ -432,8 +439,11 @@ void TForm2::connectHandlers()
         {m_ehub, &TForm2::ehubExit},
         {m_ev, &TForm2::evExit},
     };
-    for (const auto &[control, handler] : leaves)
+    std::set<const QWidget *> named;
+    for (const auto &[control, handler] : leaves) {
         m_leave->watch(control, [this, handler = handler] { handle(handler); });
+        named.insert(control);
+    }
     m_leave->watchGroup(m_groupBox2, [this] { handle(&TForm2::GroupBox2Exit); });
 
     connect(m_spinButton1, &SpinButton::upClicked, this,
@@ -454,7 +464,9 @@ void TForm2::connectHandlers()
             if (checked)
                 handle(handler);
         });
+        named.insert(radio);
     }
+    connectUnnamedInputs(named);
 
     connect(m_ev, &QSpinBox::valueChanged, this, [this] { handle(&TForm2::evChange); });
 
@@ -467,9 +479,29 @@ void TForm2::connectHandlers()
     connect(f1, &QShortcut::activated, this, [this] { handle(&TForm2::helpOnFocus); });
 }
 
+void TForm2::connectUnnamedInputs(const std::set<const QWidget *> &named)
+{
+    for (const auto &[control, binding] : m_bindings) {
+        if (named.contains(control))
+            continue;
+        auto *widget = const_cast<QWidget *>(control);
+        auto take = [this, widget] { m_services.runHandler(this, [&] { takeInput(widget); }); };
+        if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
+            connect(radio, &QRadioButton::toggled, this, [take](bool checked) {
+                if (checked)
+                    take();
+            });
+        } else if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+            connect(box, &QCheckBox::clicked, this, take);
+        } else {
+            m_leave->watch(widget, take);
+        }
+    }
+}
+
 void TForm2::handle(void (TForm2::*handler)())
 {
-    runHandler(this, [this, handler] { (this->*handler)(); });
+    m_services.runHandler(this, [this, handler] { (this->*handler)(); });
 }
 
 void TForm2::ShowModal()
@@ -504,8 +536,17 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     // only then activate the window, so the control that had the focus would
     // never be left and its entry would be lost. Activated first, the click
     // moves the focus as in an active window.
-    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress && !isActiveWindow())
+    //
+    // QWidget::activateWindow does not serve here: it only asks the window
+    // system, and the activation arrives after the click has moved the focus.
+    // The activation must be done before the click is delivered.
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress &&
+        !isActiveWindow()) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -18,12 +18,16 @@
 // Widgets carry the names of the form (objectName) and handlers the names of
 // its events, so that the two can be told apart from each other's reference.
 
+#include "loadcaseinputs.h"
 #include "printcommands.h"
 #include "selectionstate.h"
+#include "windowservices.h"
 
 #include <QDialog>
 
 #include <array>
+#include <map>
+#include <set>
 
 class QCheckBox;
 class QGroupBox;
@@ -110,6 +114,8 @@ public:
 
     // The printer and the dialogs of the two print commands.
     PrintCommands &printCommands() { return m_printCommands; }
+    // The error report and the help requests of this window.
+    WindowServices &services() { return m_services; }
 
     // F1: help on the control that has the focus, by the nearest help context.
     void helpOnFocus();
@@ -130,15 +136,31 @@ private:
     // Runs a handler under the error report.
     void handle(void (TForm2::*handler)());
     void recalculate();
-    void enterNumber(QLineEdit *field, StoredReal &variable);
+    // The one step of every entry: stores what the control holds for its
+    // input, then recalculates. storeInput alone leaves the recalculation to
+    // the caller.
+    void takeInput(QWidget *control);
+    void storeInput(QWidget *control);
+    // The text of an input as its field shows it; empty for inputs without one.
+    QString inputText(const LoadCaseInput &input) const;
     void stepPressure(double step);
     void setAnimationInterval();
     // The control receiving the focus while a leave handler runs.
     static QWidget *receivingControl();
+    // Controls of inputs that no named handler takes still take their entries.
+    void connectUnnamedInputs(const std::set<const QWidget *> &named);
 
     template <typename T> T *control(const char *name) const;
 
+    struct InputBinding
+    {
+        std::size_t input; // index into the table of inputs
+        int word;          // radio buttons: the choice's word
+    };
+
     SelectionState m_state;
+    std::map<const QWidget *, InputBinding> m_bindings;
+    std::array<QWidget *, kLoadCaseInputCount> m_textFields{}; // edits and the speed field
     QWidget *m_client = nullptr;
     Notebook *m_notebook1 = nullptr;
     Notebook *m_notebook2 = nullptr;
@@ -171,6 +193,7 @@ private:
     QLineEdit *m_ebemerkung = nullptr;
 
     PrintCommands m_printCommands;
+    WindowServices m_services;
     bool m_watchesClicks = false;
 };
 

@@ -81,8 +81,9 @@ void TForm1::connectHandlers()
         {m_button4, &TForm1::Button4Click},
     };
     for (const auto &[button, handler] : handlers) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = handler] { runHandler(this, [&] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, handler = handler] {
+            m_services.runHandler(this, [&] { (this->*handler)(); });
+        });
     }
 }
 
@@ -101,12 +102,12 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    requestHelp(HelpCommand::Context, kHelpInformation);
+    m_services.requestHelp(HelpCommand::Context, kHelpInformation);
 }
 
 void TForm1::Button3Click()
 {
-    requestHelp(HelpCommand::Contents, 0);
+    m_services.requestHelp(HelpCommand::Contents, 0);
 }
 
 void TForm1::Button4Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowservices.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -25,6 +27,9 @@ public:
     // The selection window that "Start" opens; created after this window.
     void setSelectionWindow(TForm2 *form2) { m_form2 = form2; }
 
+    // The error report and the help requests of this window.
+    WindowServices &services() { return m_services; }
+
     void FormCreate();
     void Button1Click();
     void Button2Click();
@@ -35,6 +40,7 @@ private:
     void buildControls();
     void connectHandlers();
 
+    WindowServices m_services;
     TForm2 *m_form2 = nullptr;
     QLabel *m_image1 = nullptr;
     QPushButton *m_button1 = nullptr;

@@ -17,13 +17,13 @@ ReportInput typicalInput()
 {
     ReportInput input;
     Initialisierung(input.state);
-    input.notes = QStringLiteral("line 4, north hall");
-    input.mass = QStringLiteral("12.50");
-    input.l1 = QStringLiteral("40");
-    input.fx = QStringLiteral("30");
-    input.s1 = QStringLiteral("50");
-    input.stroke = QStringLiteral("1500");
-    input.speed = QStringLiteral("500");
+    input.text(inputIndex("notes")) = QStringLiteral("line 4, north hall");
+    input.text(inputIndex("mass")) = QStringLiteral("12.50");
+    input.text(inputIndex("l1")) = QStringLiteral("40");
+    input.text(inputIndex("fx")) = QStringLiteral("30");
+    input.text(inputIndex("s1")) = QStringLiteral("50");
+    input.text(inputIndex("stroke")) = QStringLiteral("1500");
+    input.text(inputIndex("speed")) = QStringLiteral("500");
     return input;
 }
 

@@ -1,6 +1,7 @@
 #include "calculation.h"
 #include "csvreader.h"
 #include "loadcase.h"
+#include "loadcaseinputs.h"
 #include "run.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +99,9 @@ class TestCli : public QObject
 private slots:
     void answersInput_data();
     void answersInput();
+    void refusalsSayWhatIsAccepted_data();
+    void refusalsSayWhatIsAccepted();
+    void helpNamesEveryInput();
     void printsTheSixGrids();
     void jsonReadsBackExactly();
     void ratesBatch();
@@ -178,6 +183,53 @@ void TestCli::answersInput()
         QVERIFY(answer.err.startsWith("korvix-select: "));
         QCOMPARE(answer.err.count('\n'), 1);
     }
+}
+
+void TestCli::refusalsSayWhatIsAccepted_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no number") << "mass=6,5"
+                               << R"(mass: "6,5" is no number)";
+    QTest::newRow("too large") << "fz=9e99"
+                               << R"(fz: "9e99" is too large to store (magnitude 2^127 or more))";
+    QTest::newRow("two words") << "mounting=up"
+                               << R"(mounting: "up" is neither horizontal nor vertical)";
+    QTest::newRow("three words") << "carriage=left"
+                                 << R"(carriage: "left" is none of top, side, bottom)";
+    QTest::newRow("flag") << "cushioned=1"
+                          << R"(cushioned: "1" is neither yes nor no)";
+    QTest::newRow("unknown name") << "weight=10"
+                                  << R"("weight" is no input name)";
+}
+
+void TestCli::refusalsSayWhatIsAccepted()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, message);
+    const Answer answer = runCommand({argument});
+    QCOMPARE(answer.status, 2);
+    QCOMPARE(answer.err, "korvix-select: " + message + "\n");
+}
+
+void TestCli::helpNamesEveryInput()
+{
+    const QString usage = runCommand({"--help"}).out;
+    // Named one by one, or as the first and last of a run ("s1=MM ... s6=MM").
+    const QRegularExpression run(R"((\w+)=\S+ \.\.\. (\w+)=)");
+    const QRegularExpressionMatch match = run.match(usage);
+    bool inRun = false;
+    for (const LoadCaseInput &input : kLoadCaseInputs) {
+        const QString key = QString::fromUtf8(input.key);
+        if (key == match.captured(1))
+            inRun = true;
+        QVERIFY2(inRun || usage.contains(QRegularExpression("\\s" + key + "=")), qPrintable(key));
+        if (key == match.captured(2))
+            inRun = false;
+    }
+    QVERIFY(!inRun);
+    QVERIFY(usage.contains("pressure=BAR           stroke; operating pressure (default 6.0)\n"));
 }
 
 void TestCli::printsTheSixGrids()

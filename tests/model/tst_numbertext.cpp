@@ -1,6 +1,9 @@
 #include "numbertext.h"
 #include "storedreal.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
@@ -14,11 +17,11 @@ class TestNumberText : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // A comma locale must not change how numbers are read or written.
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
-    }
+    // A comma locale must not change how numbers are read or written: the
+    // tables below run under one where one is installed or can be made.
+    void initTestCase();
+    void commaLocaleInEffect();
+    void cleanupTestCase() { std::setlocale(LC_ALL, "C"); }
 
     void parsesEntries_data();
     void parsesEntries();
@@ -27,7 +30,41 @@ private slots:
     void storesWithinRange_data();
     void storesWithinRange();
     void failedStoreKeepsOldValue();
+
+private:
+    QTemporaryDir m_locales;
+    QString m_noCommaLocale; // why none is in effect
 };
+
+void TestNumberText::initTestCase()
+{
+    constexpr const char *kName = "de_DE.UTF-8";
+    if (std::setlocale(LC_ALL, kName))
+        return;
+    // Not installed: made from the locale sources, where the system has them.
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), m_locales.filePath(QLatin1String(kName))});
+    if (!m_locales.isValid() || !localedef.waitForFinished(60000) ||
+        localedef.exitStatus() != QProcess::NormalExit || localedef.exitCode() != 0) {
+        m_noCommaLocale = QStringLiteral("%1 is not installed and localedef could not make it: %2")
+                              .arg(QLatin1String(kName),
+                                   QString::fromLocal8Bit(localedef.readAllStandardError()) +
+                                       localedef.errorString());
+        return;
+    }
+    qputenv("LOCPATH", QFile::encodeName(m_locales.path()));
+    if (!std::setlocale(LC_ALL, kName))
+        m_noCommaLocale = QStringLiteral("%1 was made but cannot be set").arg(QLatin1String(kName));
+}
+
+void TestNumberText::commaLocaleInEffect()
+{
+    if (!m_noCommaLocale.isEmpty())
+        QSKIP(qPrintable(m_noCommaLocale + QStringLiteral("; the tables ran under C")));
+    QCOMPARE(std::localeconv()->decimal_point, ",");
+}
 
 void TestNumberText::parsesEntries_data()
 {

@@ -77,8 +77,8 @@ void TestPdfReport::onePage()
 
 void TestPdfReport::textsSitByTheirTopLeftCorner()
 {
-    m_input.mass = QStringLiteral("12.50");
-    m_input.fx = QStringLiteral("100");
+    m_input.text(inputIndex("mass")) = QStringLiteral("12.50");
+    m_input.text(inputIndex("fx")) = QStringLiteral("100");
     const QString pdf = m_folder->filePath(QStringLiteral("report.pdf"));
     QString error;
     QVERIFY2(writePdfReport(m_input, m_options, pdf, &error), qPrintable(error));

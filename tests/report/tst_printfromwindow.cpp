@@ -109,7 +109,7 @@ void TestPrintFromWindow::setupEntriesOpenTheSetupDialog()
 void TestPrintFromWindow::missingPictureGoesToTheErrorReport()
 {
     QVERIFY(QFile::remove(m_folder->filePath(QStringLiteral("force.bmp"))));
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     find<QToolButton>("Print")->click();
 
     QCOMPARE(errors.messages().size(), 1);

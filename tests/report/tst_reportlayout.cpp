@@ -86,15 +86,10 @@ QString textAt(const std::vector<CanvasOp> &ops, QPoint point)
 
 QString *fieldText(ReportInput &input, const QString &name)
 {
-    const std::pair<const char *, QString ReportInput::*> fields[] = {
-        {"mass", &ReportInput::mass},   {"l1", &ReportInput::l1}, {"l3", &ReportInput::l3},
-        {"fz", &ReportInput::fz},       {"s6", &ReportInput::s6}, {"stroke", &ReportInput::stroke},
-        {"speed", &ReportInput::speed},
-    };
-    for (const auto &[fieldName, member] : fields)
-        if (name == QLatin1String(fieldName))
-            return &(input.*member);
-    qFatal("no field %s", qPrintable(name));
+    const LoadCaseInput *found = findInput(name.toStdString());
+    if (!found)
+        qFatal("no field %s", qPrintable(name));
+    return &input.text(indexOf(*found));
 }
 
 QString designation(const ReportInput &input, int family, int slot)
@@ -129,7 +124,7 @@ private slots:
 void TestReportLayout::workedExample()
 {
     ReportInput input = freshInput();
-    input.mass = QStringLiteral("12.50");
+    input.text(inputIndex("mass")) = QStringLiteral("12.50");
     const std::vector<CanvasOp> ops = record(kExamplePage, input);
 
     const CanvasOp title = onlyText(ops, QStringLiteral("Selection of a KORVIX Cylinder"));
@@ -268,10 +263,10 @@ void TestReportLayout::valuesPrintedAsTyped()
 void TestReportLayout::emptyFieldPrintsNothingBesideItsLabel()
 {
     ReportInput input = freshInput();
-    input.notes = QStringLiteral("line 4, north hall");
+    input.text(inputIndex("notes")) = QStringLiteral("line 4, north hall");
     const std::vector<CanvasOp> ops = record(kUnitPage, input);
 
-    QCOMPARE(onlyText(ops, input.notes).point, QPoint(550, 200));
+    QCOMPARE(onlyText(ops, input.text(inputIndex("notes"))).point, QPoint(550, 200));
     // Nothing but the label and the value (an empty one) on the mass line
     // between the label's start and the value's right edge.
     for (const CanvasOp &op : ops) {

@@ -229,7 +229,7 @@ void TestPageTurning::carriageGroupTurnsToOther()
 
 void TestPageTurning::noTurnAfterAnError()
 {
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     const char *fields[] = {"es6", "ehub"};
     for (const char *name : fields) {
         auto *edit = find<QLineEdit>(name);

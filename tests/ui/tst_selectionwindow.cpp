@@ -1,6 +1,7 @@
 #include "uitest.h"
 
 #include "catalogue.h"
+#include "loadcaseinputs.h"
 #include "notebook.h"
 #include "resultgrid.h"
 #include "resulttexts.h"
@@ -23,24 +24,16 @@ using namespace korvix::test;
 
 namespace {
 
-// Which variable each numeric field writes.
-const std::map<QString, StoredReal SelectionState::*> kFieldVariables = {
-    {"emasse", &SelectionState::Mass},
-    {"el1", &SelectionState::L1},
-    {"el2", &SelectionState::L2},
-    {"el3", &SelectionState::L3},
-    {"edtBetriebsdruck", &SelectionState::Pressure},
-    {"efx", &SelectionState::Fx},
-    {"efy", &SelectionState::Fy},
-    {"efz", &SelectionState::Fz},
-    {"es1", &SelectionState::S1},
-    {"es2", &SelectionState::S2},
-    {"es3", &SelectionState::S3},
-    {"es4", &SelectionState::S4},
-    {"es5", &SelectionState::S5},
-    {"es6", &SelectionState::S6},
-    {"ehub", &SelectionState::Stroke},
-};
+// Which variable each numeric field writes, by the window's table and the table of inputs.
+const std::map<QString, StoredReal SelectionState::*> kFieldVariables = [] {
+    std::map<QString, StoredReal SelectionState::*> variables;
+    for (const Placement &p : inputPlacements()) {
+        const LoadCaseInput *input = p.input ? findInput(p.input) : nullptr;
+        if (input && input->kind == InputKind::Number)
+            variables[QLatin1String(p.name)] = input->number;
+    }
+    return variables;
+}();
 
 bool takesFocus(const Placement &p)
 {
@@ -75,6 +68,7 @@ private slots:
     void tabOrderFollowsTheTable_data();
     void tabOrderFollowsTheTable();
     void windowOpensAsCreated();
+    void everyInputHasItsControls();
 
     void entryRule_data();
     void entryRule();
@@ -88,6 +82,8 @@ private slots:
     void clickIntoInactiveWindowTakesTheEntry();
     void gridsFollowTheEntries();
     void speedStepsStoreTheSpeed();
+    void numbersShowCLocaleDigits_data();
+    void numbersShowCLocaleDigits();
     void checkBoxesStoreTheirFlags();
     void verticalHidesCarriageGroupAndKeepsChoice();
     void reopeningKeepsEverything();
@@ -219,6 +215,33 @@ void TestSelectionWindow::windowOpensAsCreated()
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
 }
 
+void TestSelectionWindow::everyInputHasItsControls()
+{
+    // Per input: the kinds of the controls that enter it, and the words they stand for.
+    std::map<std::string_view, std::vector<std::pair<ControlKind, int>>> bound;
+    for (const Placement &p : inputPlacements()) {
+        if (!p.input)
+            continue;
+        QVERIFY2(findInput(p.input), p.input);
+        bound[p.input].emplace_back(p.kind, p.word);
+    }
+    for (const LoadCaseInput &input : kLoadCaseInputs) {
+        const std::vector<std::pair<ControlKind, int>> &controls = bound[input.key];
+        const QByteArray key(input.key.data(), qsizetype(input.key.size()));
+        if (input.kind == InputKind::Choice) {
+            // One radio button per word, in the order of the words.
+            QCOMPARE(controls.size(), input.words.size());
+            for (std::size_t word = 0; word < controls.size(); ++word)
+                QVERIFY2(controls[word] == std::pair(ControlKind::RadioButton, int(word)), key);
+            continue;
+        }
+        const ControlKind kind = input.kind == InputKind::Speed  ? ControlKind::StepEdit
+                                 : input.kind == InputKind::Flag ? ControlKind::CheckBox
+                                                                 : ControlKind::Edit;
+        QVERIFY2(controls.size() == 1 && controls[0].first == kind, key);
+    }
+}
+
 void TestSelectionWindow::entryRule_data()
 {
     QTest::addColumn<QString>("field");
@@ -263,7 +286,7 @@ void TestSelectionWindow::entryRule()
     QFETCH(double, stored);
     QFETCH(QString, shown);
 
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     auto *edit = m_form->findChild<QLineEdit *>(field);
     QVERIFY(edit);
     // A value stored before shows that a refused text really stores 0 (or 6.0).
@@ -292,7 +315,7 @@ void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow_data()
 void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow()
 {
     QFETCH(QString, field);
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     auto *edit = m_form->findChild<QLineEdit *>(field);
     const SelectionState before = m_form->state();
 
@@ -316,7 +339,7 @@ void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow()
 
 void TestSelectionWindow::errorLeavesTheWindowUsable()
 {
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     auto *emasse = find<QLineEdit>("emasse");
     auto *el1 = find<QLineEdit>("el1");
     typeInto(emasse, "1e99");
@@ -472,6 +495,46 @@ void TestSelectionWindow::speedStepsStoreTheSpeed()
     QCOMPARE(m_form->state().Speed, 2.0);
 }
 
+void TestSelectionWindow::numbersShowCLocaleDigits_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Arabic digits") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("decimal comma, point between thousands") << QLocale(QLocale::German);
+}
+
+void TestSelectionWindow::numbersShowCLocaleDigits()
+{
+    QFETCH(QLocale, locale);
+    // The window reads the default locale when it is made.
+    m_form.reset();
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    m_form = std::make_unique<TForm2>();
+    QVERIFY(showActive(m_form.get()));
+
+    auto *ev = find<QSpinBox>("ev");
+    m_form->inputNotebook()->setCurrentPage(3);
+    ev->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(ev, Qt::Key_Up);
+    QCOMPARE(ev->text(), QStringLiteral("1200"));
+    QCOMPARE(m_form->state().Speed, 1.2);
+
+    m_form->SpinButton1UpClick();
+    QCOMPARE(find<QLineEdit>("edtBetriebsdruck")->text(), QStringLiteral("6.10"));
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const ResultGrid *grid = m_form->resultGrid(family);
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                const QString cell = grid->cell(column, row);
+                for (const QChar c : cell)
+                    QVERIFY2(!c.isDigit() || c.unicode() < 128, qPrintable(cell));
+            }
+        }
+    }
+}
+
 void TestSelectionWindow::checkBoxesStoreTheirFlags()
 {
     auto *eged = find<QCheckBox>("eged");
@@ -546,7 +609,7 @@ void TestSelectionWindow::helpByNearestContext()
 {
     QFETCH(QString, focus);
     QFETCH(int, context);
-    HelpRecorder help;
+    HelpRecorder help(m_form->services());
     auto *w = m_form->findChild<QWidget *>(focus);
     m_form->inputNotebook()->setCurrentPage(m_form->inputNotebook()->indexOf(w->parentWidget()));
     w->setFocus(Qt::OtherFocusReason);
@@ -559,7 +622,7 @@ void TestSelectionWindow::helpByNearestContext()
 
 void TestSelectionWindow::menuEntries()
 {
-    HelpRecorder help;
+    HelpRecorder help(m_form->services());
     find<QAction>("Inhalt1")->trigger();
     find<QAction>("Hilfebenutzen1")->trigger();
     find<QAction>("Info1")->trigger();

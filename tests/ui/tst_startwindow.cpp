@@ -76,7 +76,7 @@ void TestStartWindow::layout()
 
 void TestStartWindow::helpRequests()
 {
-    HelpRecorder help;
+    HelpRecorder help(m_form1->services());
     QTest::mouseClick(button("Button2"), Qt::LeftButton);
     QTest::mouseClick(button("Button3"), Qt::LeftButton);
     // F1 in the start window asks for nothing: none of its controls has a help context.

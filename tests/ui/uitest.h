@@ -3,8 +3,7 @@
 // Helpers shared by the window tests: recorders in place of the message box
 // and the help viewer, answering the real message box, and typing as a user does.
 
-#include "errorreport.h"
-#include "help.h"
+#include "windowservices.h"
 
 #include "timerprobe.h"
 
@@ -16,45 +15,60 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace korvix::test {
 
+// Records the errors a window reports instead of showing them. The records
+// are shared with the window, so either may go first.
 class ErrorRecorder
 {
 public:
-    ErrorRecorder()
-        : m_previous(setErrorReporter(
-              [this](QWidget *, const QString &message) { m_messages.append(message); }))
-    {}
-    ~ErrorRecorder() { setErrorReporter(m_previous); }
-    ErrorRecorder(const ErrorRecorder &) = delete;
-    ErrorRecorder &operator=(const ErrorRecorder &) = delete;
+    explicit ErrorRecorder(WindowServices &services)
+    {
+        services.setErrorReport(std::make_shared<Report>(m_messages));
+    }
 
-    const QStringList &messages() const { return m_messages; }
+    const QStringList &messages() const { return *m_messages; }
 
 private:
-    QStringList m_messages;
-    ErrorReporter m_previous;
+    using Messages = std::shared_ptr<QStringList>;
+    struct Report final : ErrorReport
+    {
+        explicit Report(Messages messages) : messages(std::move(messages)) {}
+        void show(QWidget *, const QString &message) override { messages->append(message); }
+        Messages messages;
+    };
+    Messages m_messages = std::make_shared<QStringList>();
 };
 
+// Records the help requests of a window instead of opening the viewer.
 class HelpRecorder
 {
 public:
-    HelpRecorder()
-        : m_previous(setHelpHandler(
-              [this](HelpCommand command, int data) { m_requests.emplace_back(command, data); }))
-    {}
-    ~HelpRecorder() { setHelpHandler(m_previous); }
-    HelpRecorder(const HelpRecorder &) = delete;
-    HelpRecorder &operator=(const HelpRecorder &) = delete;
+    using Request = std::pair<HelpCommand, int>;
 
-    const std::vector<std::pair<HelpCommand, int>> &requests() const { return m_requests; }
+    explicit HelpRecorder(WindowServices &services)
+    {
+        services.setHelpRequests(std::make_shared<Help>(m_requests));
+    }
+
+    const std::vector<Request> &requests() const { return *m_requests; }
 
 private:
-    std::vector<std::pair<HelpCommand, int>> m_requests;
-    HelpHandler m_previous;
+    using Requests = std::shared_ptr<std::vector<Request>>;
+    struct Help final : HelpRequests
+    {
+        explicit Help(Requests requests) : requests(std::move(requests)) {}
+        void request(HelpCommand command, int data) override
+        {
+            requests->emplace_back(command, data);
+        }
+        Requests requests;
+    };
+    Requests m_requests = std::make_shared<std::vector<Request>>();
 };
 
 // Answers the real message box of the error report as a user does, a moment
