@@ -122,7 +122,7 @@ void TestPrintFromWindow::failedPrintToFileGoesToTheErrorReport()
 {
     // A full disk, as a device that refuses every write.
     m_dialogs->outputFile = QStringLiteral("/dev/full");
-    ErrorRecorder errors;
+    ErrorRecorder errors(m_form->services());
     find<QToolButton>("Print")->click();
 
     QCOMPARE(errors.messages().size(), 1);
