@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace korvix::cli {
 
@@ -32,21 +33,21 @@ const std::map<std::string_view, NumberField> kNumberFields = {
     {"pressure", &SelectionState::Pressure},
 };
 
-std::string quoted(const std::string &text)
+std::string quoted(std::string_view text)
 {
     return quotedForMessage(text);
 }
 
-std::optional<double> parsed(const std::string &name, const std::string &value)
+double parsed(const std::string &name, std::string_view value)
 {
     const std::optional<double> number = ParseNumber(value);
     if (!number)
         throw InputError(name + ": " + quoted(value) + " is no number");
-    return number;
+    return *number;
 }
 
 // The value as the state stores it; refused when it cannot be stored.
-double stored(const std::string &name, const std::string &value, double number)
+double stored(const std::string &name, std::string_view value, double number)
 {
     try {
         return StoredReal::checked(number);
@@ -56,12 +57,7 @@ double stored(const std::string &name, const std::string &value, double number)
     }
 }
 
-double numberOf(const std::string &name, const std::string &value)
-{
-    return stored(name, value, *parsed(name, value));
-}
-
-bool yesNo(const std::string &name, const std::string &value)
+bool yesNo(const std::string &name, std::string_view value)
 {
     if (value == "yes")
         return true;
@@ -70,22 +66,45 @@ bool yesNo(const std::string &name, const std::string &value)
     throw InputError(name + ": " + quoted(value) + " is neither yes nor no");
 }
 
-void applyInput(SelectionState &state, const std::string &name, const std::string &value)
+} // namespace
+
+InputField::InputField(std::string name) : m_name(std::move(name))
 {
-    if (const auto field = kNumberFields.find(name); field != kNumberFields.end()) {
-        state.*(field->second) = numberOf(name, value);
-    } else if (name == "speed") {
+    using enum Kind;
+    static const std::map<std::string_view, Kind> kOtherFields = {
+        {"speed", Speed},   {"mounting", Mounting},   {"carriage", Carriage},
+        {"guided", Guided}, {"cushioned", Cushioned}, {"notes", Notes},
+    };
+    if (const auto field = kNumberFields.find(m_name); field != kNumberFields.end()) {
+        m_kind = Number;
+        m_number = field->second;
+    } else if (const auto other = kOtherFields.find(m_name); other != kOtherFields.end()) {
+        m_kind = other->second;
+    } else {
+        throw InputError(quoted(m_name) + " is no input name");
+    }
+}
+
+void InputField::apply(SelectionState &state, std::string_view value) const
+{
+    switch (m_kind) {
+    case Kind::Number:
+        state.*m_number = stored(m_name, value, parsed(m_name, value));
+        break;
+    case Kind::Speed:
         // mm/s as the speed field shows it; value / 1000 is the double nearest to
         // the speed in m/s, so 300 mm/s equals a maximum speed of 0.3 exactly.
-        state.Speed = stored(name, value, *parsed(name, value) / 1000);
-    } else if (name == "mounting") {
+        state.Speed = stored(m_name, value, parsed(m_name, value) / 1000);
+        break;
+    case Kind::Mounting:
         if (value == "horizontal")
             state.MountingPosition = MountingPosition::Horizontal;
         else if (value == "vertical")
             state.MountingPosition = MountingPosition::Vertical;
         else
-            throw InputError(name + ": " + quoted(value) + " is neither horizontal nor vertical");
-    } else if (name == "carriage") {
+            throw InputError(m_name + ": " + quoted(value) + " is neither horizontal nor vertical");
+        break;
+    case Kind::Carriage:
         if (value == "top")
             state.CarriagePosition = CarriagePosition::Top;
         else if (value == "side")
@@ -93,17 +112,41 @@ void applyInput(SelectionState &state, const std::string &name, const std::strin
         else if (value == "bottom")
             state.CarriagePosition = CarriagePosition::Bottom;
         else
-            throw InputError(name + ": " + quoted(value) + " is none of top, side, bottom");
-    } else if (name == "guided") {
-        state.MassGuidedExternally = yesNo(name, value);
-    } else if (name == "cushioned") {
-        state.MassCushionedExternally = yesNo(name, value);
-    } else if (name != "notes") {
-        throw InputError(quoted(name) + " is no input name");
+            throw InputError(m_name + ": " + quoted(value) + " is none of top, side, bottom");
+        break;
+    case Kind::Guided:
+        state.MassGuidedExternally = yesNo(m_name, value);
+        break;
+    case Kind::Cushioned:
+        state.MassCushionedExternally = yesNo(m_name, value);
+        break;
+    case Kind::Notes: // used by the report only
+        break;
     }
 }
 
-} // namespace
+void resetToFresh(SelectionState &state)
+{
+    const SelectionState &fresh = freshState();
+    for (StoredReal SelectionState::*field :
+         {&SelectionState::Pressure, &SelectionState::Mass,       &SelectionState::L1,
+          &SelectionState::L2,       &SelectionState::L3,         &SelectionState::Fx,
+          &SelectionState::Fy,       &SelectionState::Fz,         &SelectionState::S1,
+          &SelectionState::S2,       &SelectionState::S3,         &SelectionState::S4,
+          &SelectionState::S5,       &SelectionState::S6,         &SelectionState::Stroke,
+          &SelectionState::Speed,    &SelectionState::MomentX,    &SelectionState::MomentY,
+          &SelectionState::MomentZ,  &SelectionState::TrialSpeed, &SelectionState::BeamLoad})
+        state.*field = fresh.*field;
+    state.MountingPosition = fresh.MountingPosition;
+    state.CarriagePosition = fresh.CarriagePosition;
+    state.MassGuidedExternally = fresh.MassGuidedExternally;
+    state.MassCushionedExternally = fresh.MassCushionedExternally;
+    state.LoadFactor = fresh.LoadFactor;
+    state.MaxSpeed = fresh.MaxSpeed;
+    state.Deflection = fresh.Deflection;
+    state.SupportedDeflection = fresh.SupportedDeflection;
+    state.CentreSupportCount = fresh.CentreSupportCount;
+}
 
 bool isKnownInput(const std::string &name)
 {
@@ -118,10 +161,9 @@ void applyInputs(SelectionState &state, const Inputs &inputs)
         bool replacedLater = false;
         for (std::size_t j = i + 1; j < inputs.size() && !replacedLater; ++j)
             replacedLater = inputs[j].first == name;
-        if (!isKnownInput(name))
-            throw InputError(quoted(name) + " is no input name");
+        const InputField field(name);
         if (!replacedLater)
-            applyInput(state, name, value);
+            field.apply(state, value);
     }
 }
 
