@@ -76,7 +76,8 @@ template <typename Visit> void forEachModel(Visit visit)
 }
 
 // Room for what a CSV row holds after its prefix: the numbers, each after a
-// comma, and the suitable flag with the line end.
+// comma, and the suitable flag with the line end. A column added to the rows
+// needs its room here too.
 constexpr std::size_t kCsvNumbersRoom = 5 * (1 + kNumber17Size) + 3;
 
 // What a model's CSV row holds after the case number: ",family,slot,designation",
