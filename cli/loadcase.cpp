@@ -1,11 +1,11 @@
 #include "loadcase.h"
 
 #include "catalogue.h"
-#include "loadcaseinputs.h"
 #include "messagetext.h"
 
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace korvix::cli {
 
@@ -27,25 +27,42 @@ std::string wordList(std::span<const std::string_view> words)
     return list;
 }
 
-void applyInput(SelectionState &state, const std::string &name, const std::string &value)
+} // namespace
+
+InputField::InputField(std::string name) : m_name(std::move(name)), m_input(findInput(m_name))
 {
-    const LoadCaseInput *input = findInput(name);
-    if (!input)
-        throw InputError(quoted(name) + " is no input name");
-    switch (storeText(state, *input, value)) {
+    if (!m_input)
+        throw InputError(quoted(m_name) + " is no input name");
+}
+
+void InputField::apply(SelectionState &state, std::string_view value) const
+{
+    switch (storeText(state, *m_input, value)) {
     case InputProblem::None:
         return;
     case InputProblem::NoNumber:
-        throw InputError(name + ": " + quoted(value) + " is no number");
+        throw InputError(m_name + ": " + quoted(value) + " is no number");
     case InputProblem::TooLarge:
-        throw InputError(name + ": " + quoted(value) +
+        throw InputError(m_name + ": " + quoted(value) +
                          " is too large to store (magnitude 2^127 or more)");
     case InputProblem::NoWord:
-        throw InputError(name + ": " + quoted(value) + " is " + wordList(input->words));
+        throw InputError(m_name + ": " + quoted(value) + " is " + wordList(m_input->words));
     }
 }
 
-} // namespace
+void resetToFresh(SelectionState &state)
+{
+    const SelectionState &fresh = freshState();
+    copyInputs(state, fresh);
+    for (StoredReal SelectionState::*working :
+         {&SelectionState::MomentX, &SelectionState::MomentY, &SelectionState::MomentZ,
+          &SelectionState::TrialSpeed, &SelectionState::BeamLoad})
+        state.*working = fresh.*working;
+    for (ResultTable SelectionState::*table :
+         {&SelectionState::LoadFactor, &SelectionState::MaxSpeed, &SelectionState::Deflection,
+          &SelectionState::SupportedDeflection, &SelectionState::CentreSupportCount})
+        state.*table = fresh.*table;
+}
 
 bool isKnownInput(const std::string &name)
 {
@@ -59,10 +76,9 @@ void applyInputs(SelectionState &state, const Inputs &inputs)
         bool replacedLater = false;
         for (std::size_t j = i + 1; j < inputs.size() && !replacedLater; ++j)
             replacedLater = inputs[j].first == name;
-        if (!isKnownInput(name))
-            throw InputError(quoted(name) + " is no input name");
+        const InputField field(name);
         if (!replacedLater)
-            applyInput(state, name, value);
+            field.apply(state, value);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "loadcaseinputs.h"
 #include "selectionstate.h"
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,27 @@ using Inputs = std::vector<std::pair<std::string, std::string>>;
 
 // Applies the inputs to a state fresh from Initialisierung. Throws InputError.
 void applyInputs(SelectionState &state, const Inputs &inputs);
+
+// An input name looked up once, for setting its value in many states.
+class InputField
+{
+public:
+    // Throws InputError for a name applyInputs does not know.
+    explicit InputField(std::string name);
+
+    const std::string &name() const { return m_name; }
+
+    // As applyInputs sets this one input. Throws InputError.
+    void apply(SelectionState &state, std::string_view value) const;
+
+private:
+    std::string m_name;
+    const LoadCaseInput *m_input = nullptr;
+};
+
+// Makes the state equal to freshState() in every input, result and working
+// value. The catalogue is left alone: it is the same in every state.
+void resetToFresh(SelectionState &state);
 
 // True for every name applyInputs knows, including "notes" (used by the report only).
 bool isKnownInput(const std::string &name);

@@ -1,9 +1,12 @@
 #include "output.h"
 
 #include "catalogue.h"
+#include "fastnumber.h"
 #include "resulttexts.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace korvix::cli {
 
@@ -12,10 +15,8 @@ namespace {
 // 17 significant digits read back to the same double.
 void appendNumber(std::string &out, double value)
 {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    out.append(buffer, result.ptr);
+    char buffer[kNumber17Size];
+    out.append(buffer, writeNumber17(buffer, value));
 }
 
 void appendInteger(std::string &out, long long value)
@@ -72,6 +73,40 @@ template <typename Visit> void forEachModel(Visit visit)
         for (int slot = slots.first; slot <= slots.last; ++slot)
             visit(family, slot);
     }
+}
+
+// Room for what a CSV row holds after its prefix: the numbers, each after a
+// comma, and the suitable flag with the line end. A column added to the rows
+// needs its room here too.
+constexpr std::size_t kCsvNumbersRoom = 5 * (1 + kNumber17Size) + 3;
+
+// What a model's CSV row holds after the case number: ",family,slot,designation",
+// made once from the catalogue, which every state holds alike.
+struct CsvPrefixes
+{
+    FamilySlotTable<std::string> text;
+    std::size_t longest = 0;
+};
+
+const CsvPrefixes &csvPrefixes()
+{
+    static const CsvPrefixes prefixes = [] {
+        CsvPrefixes made;
+        for (const CatalogueEntry &entry : catalogueEntries()) {
+            std::string &text = made.text[entry.slot.family][entry.slot.slot];
+            text = ',' + std::to_string(entry.slot.family) + ',' + std::to_string(entry.slot.slot) +
+                   ',' + entry.record.Designation;
+            made.longest = std::max(made.longest, text.size());
+        }
+        return made;
+    }();
+    return prefixes;
+}
+
+char *put(char *to, std::string_view text)
+{
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
 }
 
 } // namespace
@@ -135,21 +170,27 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
 
 void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber)
 {
+    const CsvPrefixes &prefixes = csvPrefixes();
+    char caseText[24];
+    const std::string_view caseNumberText(
+        caseText, std::to_chars(caseText, caseText + sizeof caseText, caseNumber).ptr);
+
+    // The rows are written straight into room made once for the whole case.
+    const std::size_t start = out.size();
+    out.resize(start + catalogueEntries().size() *
+                           (caseNumberText.size() + prefixes.longest + kCsvNumbersRoom));
+    char *end = out.data() + start;
     forEachModel([&](int family, int slot) {
-        appendInteger(out, caseNumber);
-        out.push_back(',');
-        appendInteger(out, family);
-        out.push_back(',');
-        appendInteger(out, slot);
-        out.push_back(',');
-        out += state.ModelCatalogue[family][slot].Designation;
+        end = put(end, caseNumberText);
+        end = put(end, prefixes.text[family][slot]);
         for (const ResultTable *table : {&state.LoadFactor, &state.MaxSpeed, &state.Deflection,
                                          &state.SupportedDeflection, &state.CentreSupportCount}) {
-            out.push_back(',');
-            appendNumber(out, (*table)[family][slot]);
+            *end++ = ',';
+            end = writeNumber17(end, (*table)[family][slot]);
         }
-        out += isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n";
+        end = put(end, isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n");
     });
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 } // namespace korvix::cli

@@ -82,7 +82,7 @@ std::string openBatchFile(std::ifstream &file, const std::string &name)
 // The header's cells by input: each input with the cells that name it.
 struct HeaderInput
 {
-    std::string name;
+    InputField field;
     std::vector<std::size_t> cells;
 };
 
@@ -95,31 +95,33 @@ std::vector<HeaderInput> readHeader(const CsvRecord &header)
             throw InputError("header: cell " + std::to_string(i + 1) + " names no input");
         if (!isKnownInput(name))
             throw InputError("header: " + quotedForMessage(name) + " is no input name");
-        auto known = std::find_if(inputs.begin(), inputs.end(),
-                                  [&](const HeaderInput &input) { return input.name == name; });
+        auto known = std::find_if(inputs.begin(), inputs.end(), [&](const HeaderInput &input) {
+            return input.field.name() == name;
+        });
         if (known == inputs.end())
-            known = inputs.insert(inputs.end(), HeaderInput{name, {}});
+            known = inputs.insert(inputs.end(), HeaderInput{InputField(name), {}});
         known->cells.push_back(i);
     }
     return inputs;
 }
 
-// The inputs of a row: for a name given in several cells the last one that is
-// not empty stands (an empty cell leaves the input as it starts), in the order
-// of their cells.
-void rowInputs(const std::vector<HeaderInput> &header, const CsvRecord &row, Inputs &inputs)
+// Sets the inputs of a row: for a name given in several cells the last one
+// that is not empty stands (an empty cell leaves the input as it starts). They
+// are set in the order of their cells, so that a row with several faults is
+// refused for the first. `standing` is room kept from row to row.
+void applyRow(const std::vector<HeaderInput> &header, const CsvRecord &row, SelectionState &state,
+              std::vector<std::pair<std::size_t, const InputField *>> &standing)
 {
-    std::vector<std::pair<std::size_t, const std::string *>> standing;
+    standing.clear();
     for (const HeaderInput &input : header) {
         const auto cell = std::find_if(input.cells.rbegin(), input.cells.rend(),
                                        [&](std::size_t i) { return !row[i].empty(); });
         if (cell != input.cells.rend())
-            standing.emplace_back(*cell, &input.name);
+            standing.emplace_back(*cell, &input.field);
     }
     std::sort(standing.begin(), standing.end());
-    inputs.clear();
-    for (const auto &[cell, name] : standing)
-        inputs.emplace_back(*name, std::string(row[cell]));
+    for (const auto &[cell, field] : standing)
+        field->apply(state, row[cell]);
 }
 
 int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *out, std::FILE *err)
@@ -154,26 +156,30 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
         const std::vector<HeaderInput> header = readHeader(record);
         if (!line.json)
             buffer += kCsvHeader;
-        Inputs inputs;
+        // One state for every row, reset from the fresh one: a copy of the
+        // whole state would copy the catalogue, which never changes.
+        SelectionState state = freshState();
+        std::vector<std::pair<std::size_t, const InputField *>> standing;
         while (reader.next(record)) {
             ++caseNumber;
-            const std::string row = "row " + std::to_string(caseNumber) + " (line " +
-                                    std::to_string(reader.recordLine()) + "): ";
+            const auto row = [&] {
+                return "row " + std::to_string(caseNumber) + " (line " +
+                       std::to_string(reader.recordLine()) + "): ";
+            };
             if (record.size() != headerSize)
-                return stop(row + std::to_string(record.size()) + " cells where the header has " +
+                return stop(row() + std::to_string(record.size()) + " cells where the header has " +
                                 std::to_string(headerSize),
                             kExitBadInput);
-            rowInputs(header, record, inputs);
-            SelectionState state = freshState();
+            resetToFresh(state);
             try {
-                applyInputs(state, inputs);
+                applyRow(header, record, state, standing);
             } catch (const InputError &error) {
-                return stop(row + error.what(), kExitBadInput);
+                return stop(row() + error.what(), kExitBadInput);
             }
             try {
                 Berechnung(state);
             } catch (const FloatingPointError &error) {
-                return stop(row + "calculation: " + error.what(), kExitOverflow);
+                return stop(row() + "calculation: " + error.what(), kExitOverflow);
             }
             if (line.json)
                 appendJson(buffer, state, caseNumber);

@@ -51,7 +51,7 @@ InputProblem storeText(SelectionState &state, const LoadCaseInput &input, std::s
         if (input.kind == InputKind::Flag)
             state.*input.flag = index == 0;
         else
-            input.setChoice(state, index);
+            input.choice.set(state, index);
         return InputProblem::None;
     }
     case InputKind::Text:
@@ -65,6 +65,26 @@ void applyInitialInputs(SelectionState &state)
     for (const LoadCaseInput &input : kLoadCaseInputs) {
         if (!input.initialText.empty())
             storeText(state, input, input.initialText);
+    }
+}
+
+void copyInputs(SelectionState &state, const SelectionState &from)
+{
+    for (const LoadCaseInput &input : kLoadCaseInputs) {
+        switch (input.kind) {
+        case InputKind::Number:
+        case InputKind::Speed:
+            state.*input.number = from.*input.number;
+            break;
+        case InputKind::Choice:
+            input.choice.set(state, input.choice.get(from));
+            break;
+        case InputKind::Flag:
+            state.*input.flag = from.*input.flag;
+            break;
+        case InputKind::Text:
+            break;
+        }
     }
 }
 

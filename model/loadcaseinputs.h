@@ -25,8 +25,12 @@ enum class InputKind {
     Text,   // kept as typed; not part of the state
 };
 
-// Stores a choice by the index of its word.
-using ChoiceSetter = void (*)(SelectionState &, int index);
+// Stores and reads a choice by the index of its word.
+struct ChoiceAccess
+{
+    void (*set)(SelectionState &, int index) = nullptr;
+    int (*get)(const SelectionState &) = nullptr;
+};
 
 struct LoadCaseInput
 {
@@ -35,7 +39,7 @@ struct LoadCaseInput
     std::string_view unit = {};                   // as the window labels it; empty for none
     StoredReal SelectionState::*number = nullptr; // Number and Speed
     bool SelectionState::*flag = nullptr;         // Flag
-    ChoiceSetter setChoice = nullptr;             // Choice
+    ChoiceAccess choice = {};                     // Choice
     std::span<const std::string_view> words = {}; // Choice (by index) and Flag (yes, no)
     std::string_view initialText = {};            // as the program starts; empty: nothing entered
     std::string_view summary = {}; // what --help says for the line this input starts;
@@ -50,10 +54,11 @@ inline constexpr std::string_view kCarriage[] = {"top", "side", "bottom"};
 } // namespace inputwords
 
 // The enumerations number their values from 1.
-template <auto Member> constexpr ChoiceSetter choiceSetter()
+template <auto Member> constexpr ChoiceAccess choiceAccess()
 {
     using Enum = std::remove_cvref_t<decltype(std::declval<SelectionState>().*Member)>;
-    return [](SelectionState &state, int index) { state.*Member = Enum(index + 1); };
+    return {[](SelectionState &state, int index) { state.*Member = Enum(index + 1); },
+            [](const SelectionState &state) { return int(state.*Member) - 1; }};
 }
 
 // In the order korvix-select lists them.
@@ -110,13 +115,13 @@ inline constexpr std::array kLoadCaseInputs = {
                   .summary = "travel speed in mm/s"},
     LoadCaseInput{.key = "mounting",
                   .kind = InputKind::Choice,
-                  .setChoice = choiceSetter<&SelectionState::MountingPosition>(),
+                  .choice = choiceAccess<&SelectionState::MountingPosition>(),
                   .words = inputwords::kMounting,
                   .initialText = "horizontal",
                   .summary = "mounting position"},
     LoadCaseInput{.key = "carriage",
                   .kind = InputKind::Choice,
-                  .setChoice = choiceSetter<&SelectionState::CarriagePosition>(),
+                  .choice = choiceAccess<&SelectionState::CarriagePosition>(),
                   .words = inputwords::kCarriage,
                   .initialText = "top",
                   .summary = "carriage position"},
@@ -176,5 +181,8 @@ InputProblem storeText(SelectionState &state, const LoadCaseInput &input, std::s
 
 // Sets every input that has an initial text to it, as the program starts.
 void applyInitialInputs(SelectionState &state);
+
+// Gives every input of the state the value it has in another.
+void copyInputs(SelectionState &state, const SelectionState &from);
 
 } // namespace korvix

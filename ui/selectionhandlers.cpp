@@ -61,7 +61,7 @@ void TForm2::storeInput(QWidget *control)
         m_state.*input.flag = qobject_cast<QCheckBox *>(control)->isChecked();
         return;
     case InputKind::Choice:
-        input.setChoice(m_state, binding.word);
+        input.choice.set(m_state, binding.word);
         return;
     case InputKind::Text:
         return;

@@ -1,7 +1,10 @@
 #include "calculation.h"
+#include "catalogue.h"
 #include "csvreader.h"
 #include "loadcase.h"
 #include "loadcaseinputs.h"
+#include "output.h"
+#include "resulttexts.h"
 #include "run.h"
 
 #include <QDir>
@@ -13,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <charconv>
 #include <cstdio>
+#include <random>
 #include <sstream>
 
 #include <unistd.h>
@@ -90,6 +95,84 @@ QByteArrayList readRecords(const QByteArray &csv, QString *error)
     return records;
 }
 
+// A batch file of many varied rows, the same on every machine: every input,
+// whole numbers, tenths, long fractions, exponents, negative values and empty
+// cells, so that a row inherits nothing from the rows before it.
+std::string variedBatch(int rows)
+{
+    const std::vector<std::string> numberNames = {"mass", "l1", "l2", "l3", "fx", "fy", "fz",
+                                                  "s1",   "s2", "s3", "s4", "s5", "s6", "pressure"};
+    const std::vector<std::string> numbers = {"",    "",     "0",       "1",        "12",
+                                              "250", "-40",  "0.5",     "2.7",      "33.3",
+                                              "1e3", "7e-4", "123.456", "0.1234567"};
+    const std::vector<std::pair<std::string, std::vector<std::string>>> others = {
+        {"stroke", {"", "100", "1500", "5000", "9000", "12345.6"}},
+        {"speed", {"", "0", "100", "300", "800", "1500", "2500", "123.4"}},
+        {"mounting", {"", "horizontal", "vertical"}},
+        {"carriage", {"", "top", "side", "bottom"}},
+        {"guided", {"", "yes", "no"}},
+        {"cushioned", {"", "yes", "no"}},
+        {"notes", {"", "a note", "\"one, two\""}}};
+    std::mt19937 random(13); // its sequence is fixed by the standard
+    const auto pick = [&](const std::vector<std::string> &values) {
+        return values[random() % values.size()];
+    };
+    std::string csv;
+    for (const std::string &name : numberNames)
+        csv += name + ',';
+    for (const auto &[name, values] : others)
+        csv += name + (name == "notes" ? "\n" : ",");
+    for (int row = 0; row < rows; ++row) {
+        for (std::size_t i = 0; i < numberNames.size(); ++i)
+            csv += pick(numbers) + ',';
+        for (const auto &[name, values] : others)
+            csv += pick(values) + (name == "notes" ? "\n" : ",");
+    }
+    return csv;
+}
+
+// The batch's answer worked out row by row the plain way: each row from a copy
+// of the fresh state, its numbers written by std::to_chars.
+std::string batchOneRowAtATime(const std::string &csv, bool json)
+{
+    std::istringstream in(csv);
+    cli::CsvReader reader(in);
+    cli::CsvRecord header;
+    cli::CsvRecord record;
+    reader.next(header);
+    std::string out = json ? "" : cli::kCsvHeader;
+    for (long long caseNumber = 1; reader.next(record); ++caseNumber) {
+        cli::Inputs inputs;
+        for (std::size_t i = 0; i < record.size(); ++i)
+            if (!record[i].empty())
+                inputs.emplace_back(std::string(header[i]), std::string(record[i]));
+        SelectionState state = cli::freshState();
+        cli::applyInputs(state, inputs);
+        Berechnung(state);
+        if (json) {
+            cli::appendJson(out, state, caseNumber);
+            continue;
+        }
+        for (const CatalogueEntry &entry : catalogueEntries()) {
+            const auto [family, slot] = entry.slot;
+            out += std::to_string(caseNumber) + ',' + std::to_string(family) + ',' +
+                   std::to_string(slot) + ',' + entry.record.Designation;
+            for (const ResultTable *table :
+                 {&state.LoadFactor, &state.MaxSpeed, &state.Deflection, &state.SupportedDeflection,
+                  &state.CentreSupportCount}) {
+                char number[32];
+                out += ',';
+                out.append(number,
+                           std::to_chars(number, number + sizeof number, (*table)[family][slot],
+                                         std::chars_format::general, 17)
+                               .ptr);
+            }
+            out += isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n";
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -108,6 +191,8 @@ private slots:
     void batchStopsAtBadRow_data();
     void batchStopsAtBadRow();
     void batchWritesJsonLines();
+    void batchMatchesOneRowAtATime_data();
+    void batchMatchesOneRowAtATime();
     void csvRecords_data();
     void csvRecords();
     void repeatedColumnLastFilledCellStands();
@@ -360,6 +445,32 @@ void TestCli::batchWritesJsonLines()
         QCOMPARE(document["case"].toInt(), i + 1);
         QCOMPARE(document["models"].toArray().size(), 36);
     }
+}
+
+void TestCli::batchMatchesOneRowAtATime_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::newRow("csv") << false;
+    QTest::newRow("json") << true;
+}
+
+void TestCli::batchMatchesOneRowAtATime()
+{
+    QFETCH(bool, json);
+    const std::string csv = variedBatch(json ? 300 : 3000);
+    std::vector<std::string> arguments = {"--batch", "-"};
+    if (json)
+        arguments.push_back("--json");
+    const Answer answer = runWithBytes(arguments, csv);
+    QCOMPARE(answer.status, 0);
+    QVERIFY2(answer.err.isEmpty(), qPrintable(answer.err));
+    const QStringList lines = answer.out.split('\n');
+    const QStringList expected = QString::fromStdString(batchOneRowAtATime(csv, json)).split('\n');
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QVERIFY2(
+            lines[i] == expected[i],
+            qPrintable(QString("line %1: %2\nwanted: %3").arg(i + 1).arg(lines[i], expected[i])));
 }
 
 void TestCli::csvRecords_data()
