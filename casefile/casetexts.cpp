@@ -13,6 +13,15 @@ namespace {
 constexpr double kSpeedLimit = 2000; // mm/s
 constexpr double kSpeedStep = 100;   // mm/s
 
+// The text of an input as the program starts: the speed field shows its 0,
+// a number field nothing.
+std::string startingText(const LoadCaseInput &input)
+{
+    if (input.kind == InputKind::Speed && input.initialText.empty())
+        return "0";
+    return std::string(input.initialText);
+}
+
 } // namespace
 
 CaseTexts completeCase(const CaseTexts &given)
@@ -23,9 +32,8 @@ CaseTexts completeCase(const CaseTexts &given)
         const auto standing = std::find_if(given.rbegin(), given.rend(), [&](const auto &entry) {
             return entry.first == input.key;
         });
-        complete.emplace_back(std::string(input.key), standing != given.rend()
-                                                          ? standing->second
-                                                          : std::string(input.initialText));
+        complete.emplace_back(std::string(input.key),
+                              standing != given.rend() ? standing->second : startingText(input));
     }
     return complete;
 }

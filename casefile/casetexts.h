@@ -17,7 +17,7 @@ namespace korvix {
 using CaseTexts = std::vector<std::pair<std::string, std::string>>;
 
 // Every input of the table in its order: the text that stands for it in
-// given, or its initial text (empty for a number field left empty).
+// given, or its text as the program starts (empty for a number field).
 CaseTexts completeCase(const CaseTexts &given);
 
 // Why a file cannot hold this text for the input, or empty when it can. Files
