@@ -82,8 +82,8 @@ void TForm2::fillRecentMenu()
         action->setObjectName(QStringLiteral("RecentLoadCase%1").arg(i + 1));
         action->setToolTip(QDir::toNativeSeparators(file));
         connect(action, &QAction::triggered, this, [this, file] {
-            if (mayDiscardCase())
-                openCaseFile(file);
+            if (mayDiscardCase() && !openCaseFile(file) && !QFileInfo::exists(file))
+                RecentFiles::forget(file);
         });
     }
 }

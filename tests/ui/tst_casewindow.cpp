@@ -7,12 +7,14 @@
 #include "resultgrid.h"
 #include "run.h"
 #include "selectionwindow.h"
+#include "startup.h"
 #include "startwindow.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMimeData>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -132,6 +134,9 @@ private slots:
     void exportHasTheColumnsOfBatch();
     void askedOnExitOnlyAfterAFileWasUsed();
     void recentFilesNewestFirst();
+    void droppedFileOpens_data();
+    void droppedFileOpens();
+    void programStartsWithTheNamedCase();
 
 private:
     std::unique_ptr<TForm2> newWindow();
@@ -413,6 +418,46 @@ void TestCaseWindow::recentFilesNewestFirst()
         if (action->objectName().startsWith("RecentLoadCase"))
             shown << action->toolTip();
     QCOMPARE(shown, names.mid(0, 8));
+}
+
+void TestCaseWindow::droppedFileOpens_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("on the window") << QString();
+    QTest::newRow("on a field, which would take the name as text") << QStringLiteral("el2");
+}
+
+void TestCaseWindow::droppedFileOpens()
+{
+    QFETCH(QString, target);
+    QWidget *widget = target.isEmpty() ? static_cast<QWidget *>(m_form.get())
+                                       : m_form->findChild<QLineEdit *>(target);
+    const QString file = m_dir.filePath("dropped.korvix");
+    QCOMPARE(writeCaseFile(file, {{"l2", "33"}}), QString());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    data.setText(file);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QCOMPARE(m_form->caseFileName(), file);
+    QCOMPARE(m_form->findChild<QLineEdit *>("el2")->text(), QStringLiteral("33"));
+    QCOMPARE(double(m_form->state().L2), 33.0);
+}
+
+void TestCaseWindow::programStartsWithTheNamedCase()
+{
+    const QString file = m_dir.filePath("named.korvix");
+    QCOMPARE(writeCaseFile(file, {{"mass", "42"}}), QString());
+    const std::unique_ptr<TForm1> start = startProgram(file);
+    auto *form2 = start->findChild<TForm2 *>();
+    QVERIFY(form2);
+    QVERIFY(start->isVisible());
+    QVERIFY(!form2->isVisible());
+    QCOMPARE(form2->caseFileName(), file);
+    QCOMPARE(double(form2->state().Mass), 42.0);
 }
 
 QTEST_MAIN(TestCaseWindow)
