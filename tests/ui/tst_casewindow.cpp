@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
 #include <QSpinBox>
@@ -412,6 +413,11 @@ void TestCaseWindow::recentFilesNewestFirst()
     }
     auto *menu = m_form->findChild<QMenu *>("File1");
     QVERIFY(menu);
+    // The menus the window had before stay as they were, after "&File".
+    QStringList menus;
+    for (QAction *action : m_form->findChild<QMenuBar *>("MainMenu1")->actions())
+        menus << action->text();
+    QCOMPARE(menus, QStringList({"&File", "&Print", "&End", "&Help"}));
     emit menu->aboutToShow();
     QStringList shown;
     for (QAction *action : menu->actions())
