@@ -71,6 +71,11 @@ CaseReading readCaseFile(const QString &fileName)
         reading.error = QStringLiteral("%1 is a folder, not a load case file").arg(name);
         return reading;
     }
+    // A pipe or a device would keep the reader waiting or never end.
+    if (!info.isFile()) {
+        reading.error = QStringLiteral("%1 is no regular file").arg(name);
+        return reading;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         reading.error = QStringLiteral("%1: cannot be read: %2").arg(name, file.errorString());

@@ -77,6 +77,7 @@ private slots:
     void argumentsAfterCaseOverrideIt();
     void badFilesAreRefusedWhole_data();
     void badFilesAreRefusedWhole();
+    void devicesAreNoFiles();
     void unknownKeysAreNamedAndLeftOut();
     void saveFailuresKeepTheOldFile();
     void saveCaseRefusesWhatNoFileHolds();
@@ -183,6 +184,12 @@ void TestCaseFile::badFilesAreRefusedWhole()
     const Answer answer = runCommand({"--case", file});
     QCOMPARE(answer.status, 2);
     QVERIFY(answer.out.isEmpty());
+}
+
+void TestCaseFile::devicesAreNoFiles()
+{
+    const CaseReading reading = readCaseFile(QStringLiteral("/dev/zero"));
+    QVERIFY2(reading.error.contains("is no regular file"), qPrintable(reading.error));
 }
 
 void TestCaseFile::unknownKeysAreNamedAndLeftOut()
