@@ -20,7 +20,8 @@ constexpr std::string_view kUsageHead =
                      [--paper A4|Letter] [--landscape]
 
 Rates one load case against all 36 cylinder models and prints the six result
-grids (or, with --json, one JSON object with the raw values and cell texts).
+grids (or, with --json, one JSON object with the load case rated as "inputs",
+the raw values and the cell texts).
 
 Inputs (units as in the selection window):
 )";
