@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvix"));
-    const auto startWindow = korvix::startProgram();
+    // korvix FILE.korvix, as the desktop opens a load case file.
+    const auto startWindow = korvix::startProgram(QApplication::arguments().value(1));
     return app.exec();
 }

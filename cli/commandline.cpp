@@ -13,13 +13,15 @@ namespace korvix::cli {
 namespace {
 
 constexpr std::string_view kUsageHead =
-    R"(Usage: korvix-select [NAME=VALUE ...] [--json]
+    R"(Usage: korvix-select [--case FILE.korvix] [NAME=VALUE ...] [--json]
+                     [--save-case FILE.korvix]
        korvix-select --batch FILE [--json]
        korvix-select [NAME=VALUE ...] --report FILE.pdf [--resolution DPI]
                      [--paper A4|Letter] [--landscape]
 
 Rates one load case against all 36 cylinder models and prints the six result
-grids (or, with --json, one JSON object with the raw values and cell texts).
+grids (or, with --json, one JSON object with the load case rated as "inputs",
+the raw values and the cell texts).
 
 Inputs (units as in the selection window):
 )";
@@ -32,14 +34,19 @@ constexpr std::string_view kUsageTail = R"(A name given twice: the last one stan
                  quote; commas and line breaks inside are kept as they stand);
                  a quote elsewhere in a cell is an ordinary character (3" pipe).
                  An empty cell leaves its input as the program starts.
+  --case FILE    read the load case of a .korvix file; NAME=VALUE after it
+                 override its values, those before it are overridden
+  --save-case FILE  write the load case as given to a .korvix file; the
+                 results are rated and written as without it
   --report FILE  write the one-page report of the load case as PDF
   --resolution   dots per inch of the PDF (default 600)
   --paper        A4 (default) or Letter;  --landscape  turns the page
   --help         this text
 
 Exit status: 0 done, 2 bad input or usage, 3 the calculation overflowed,
-4 the report could not be written (no file is left then), 5 the results could
-not be written to standard output (the rows written before stay whole).
+4 the report or the load case file could not be written (nothing is left
+under its name then, or what stood there before), 5 the results could not be
+written to standard output (the rows written before stay whole).
 )";
 
 // Where the summaries of the input lines start.
@@ -134,6 +141,15 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
             if (report.fileName.empty())
                 throw UsageError("--report needs a file name");
             line.report = report;
+        } else if (arg == "--case") {
+            if (line.caseFile)
+                throw UsageError("--case is given twice");
+            line.caseFile = optionValue();
+            line.caseFileAt = line.inputs.size();
+        } else if (arg == "--save-case") {
+            line.saveCase = optionValue();
+            if (line.saveCase->empty())
+                throw UsageError("--save-case needs a file name");
         } else if (arg == "--resolution") {
             report.resolution = parseResolution(optionValue());
             reportOptions = true;
@@ -164,6 +180,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         throw UsageError("--resolution, --paper and --landscape belong to --report");
     if (line.batchFile && line.report)
         throw UsageError("--report writes one load case; it does not go with --batch");
+    if (line.batchFile && (line.caseFile || line.saveCase))
+        throw UsageError("--case and --save-case hold one load case; they do not go with --batch");
     if (line.batchFile && !line.inputs.empty())
         throw UsageError("with --batch the inputs come from the file");
     return line;

@@ -29,6 +29,9 @@ struct CommandLine
     bool help = false;
     std::optional<std::string> batchFile; // "-" for standard input
     std::optional<ReportRequest> report;
+    std::optional<std::string> caseFile; // --case: inputs read before those that follow it
+    std::size_t caseFileAt = 0;          // how many inputs came before --case
+    std::optional<std::string> saveCase; // --save-case: where the load case is written
 };
 
 // Throws UsageError for an unknown option or a missing or bad option value.

@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "casetexts.h"
 #include "catalogue.h"
 #include "fastnumber.h"
 #include "resulttexts.h"
@@ -131,10 +132,26 @@ void appendGridsText(std::string &out, const SelectionState &state)
     }
 }
 
-void appendJson(std::string &out, const SelectionState &state, long long caseNumber)
+void appendInputsObject(std::string &out, const Inputs &inputs)
+{
+    out.push_back('{');
+    for (const auto &[key, text] : completeCase(inputs)) {
+        if (out.back() != '{')
+            out.push_back(',');
+        appendJsonString(out, key);
+        out.push_back(':');
+        appendJsonString(out, text);
+    }
+    out.push_back('}');
+}
+
+void appendJson(std::string &out, const SelectionState &state, long long caseNumber,
+                const Inputs &inputs)
 {
     out += "{\"case\":";
     appendInteger(out, caseNumber);
+    out += ",\"inputs\":";
+    appendInputsObject(out, inputs);
     out += ",\"models\":[";
     bool first = true;
     forEachModel([&](int family, int slot) {

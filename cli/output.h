@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loadcase.h"
 #include "selectionstate.h"
 
 #include <string>
@@ -10,9 +11,14 @@ namespace korvix::cli {
 // its page caption, cells separated by " | ".
 void appendGridsText(std::string &out, const SelectionState &state);
 
-// One JSON object (one line): "case" and the 36 models with raw values,
-// suitability and the cell texts of the screen and of the printed page.
-void appendJson(std::string &out, const SelectionState &state, long long caseNumber);
+// One JSON object (one line): "case", the load case rated as "inputs" (every
+// input by key, as a load case file holds it) and the 36 models with raw
+// values, suitability and the cell texts of the screen and of the printed page.
+void appendJson(std::string &out, const SelectionState &state, long long caseNumber,
+                const Inputs &inputs);
+
+// The "inputs" object: every input of the table with the text that stands for it.
+void appendInputsObject(std::string &out, const Inputs &inputs);
 
 inline constexpr const char *kCsvHeader =
     "case,family,slot,designation,load_factor,max_speed,deflection,supported_deflection,"

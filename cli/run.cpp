@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "calculation.h"
+#include "caseoptions.h"
 #include "commandline.h"
 #include "csvreader.h"
 #include "messagetext.h"
@@ -37,8 +38,18 @@ int writeFailed(std::FILE *err, const ResultOutput &output)
 int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
             const ReportWriter &writeReport)
 {
+    const Inputs inputs =
+        inputsWithCaseFile(line, [err](const std::string &warning) { message(err, warning); });
     SelectionState state = freshState();
-    applyInputs(state, line.inputs);
+    applyInputs(state, inputs);
+    if (line.saveCase) {
+        try {
+            saveCaseFile(*line.saveCase, inputs);
+        } catch (const CaseWriteError &error) {
+            message(err, error.what());
+            return kExitReportFailed;
+        }
+    }
     try {
         Berechnung(state);
     } catch (const FloatingPointError &error) {
@@ -47,7 +58,7 @@ int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
     }
     if (line.report) {
         std::string error;
-        if (!writeReport(state, line.inputs, *line.report, &error)) {
+        if (!writeReport(state, inputs, *line.report, &error)) {
             message(err, error);
             return kExitReportFailed;
         }
@@ -55,7 +66,7 @@ int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
     }
     std::string text;
     if (line.json)
-        appendJson(text, state, 1);
+        appendJson(text, state, 1, inputs);
     else
         appendGridsText(text, state);
     ResultOutput output(out);
@@ -182,7 +193,7 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
                 return stop(row() + "calculation: " + error.what(), kExitOverflow);
             }
             if (line.json)
-                appendJson(buffer, state, caseNumber);
+                appendJson(buffer, state, caseNumber, inputs);
             else
                 appendCsvRows(buffer, state, caseNumber);
             if (buffer.size() > kChunkSize && !output.write(buffer))

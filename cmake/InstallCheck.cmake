@@ -30,6 +30,7 @@ foreach(file
     "${data}/korvix/help/zvk.hlp" "${data}/korvix/help/contents.html"
     "${data}/korvix/pictures/logo88.bmp"
     "${data}/applications/korvix.desktop"
+    "${data}/mime/packages/korvix.xml"
     "${data}/metainfo/org.korvix.korvix.metainfo.xml"
     "${man}/man1/korvix-select.1.gz")
   if(NOT EXISTS "${file}")

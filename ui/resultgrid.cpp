@@ -3,7 +3,10 @@
 #include "catalogue.h"
 #include "resulttexts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -98,6 +101,34 @@ QModelIndex ResultGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     if (target.isValid() && target.row() == 0)
         return model()->index(1, target.column());
     return target;
+}
+
+QString ResultGrid::copiedText() const
+{
+    QTableWidgetSelectionRange range(0, 0, rowCount() - 1, columnCount() - 1);
+    if (const QList<QTableWidgetSelectionRange> chosen = selectedRanges();
+        chosen.size() == 1 && (chosen[0].rowCount() > 1 || chosen[0].columnCount() > 1))
+        range = chosen[0];
+    QString text;
+    for (int row = range.topRow(); row <= range.bottomRow(); ++row) {
+        for (int column = range.leftColumn(); column <= range.rightColumn(); ++column) {
+            if (column > range.leftColumn())
+                text += QLatin1Char('\t');
+            text += cell(column, row).trimmed();
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void ResultGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(copiedText());
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 void ResultGrid::focusInEvent(QFocusEvent *event)

@@ -29,10 +29,15 @@ public:
     void setCell(int column, int row, const QString &text);
     int cellWidth(int column) const { return columnWidth(column) - kLineWidth; }
     void setCellWidth(int column, int width);
+    // What Ctrl+C copies: the chosen cells, or the whole grid with its header
+    // row when no more than one cell is chosen; cells separated by tabs, rows
+    // ended by line breaks, as spreadsheets paste them into columns.
+    QString copiedText() const;
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 using ResultGrids = std::array<ResultGrid *, 6>;

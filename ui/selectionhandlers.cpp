@@ -296,7 +296,8 @@ void TForm2::SpinButton1DownClick()
 
 void TForm2::Exit1Click()
 {
-    close();
+    if (mayDiscardCase())
+        close();
 }
 
 void TForm2::Inhalt1Click()

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -133,6 +134,11 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     buildResultPages();
     setTabOrders();
     connectHandlers();
+    watchCaseChanges();
+    setAcceptDrops(true);
+    // A file dropped on a field opens, instead of its name being typed there.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
     m_emasse->setFocus();
 
     m_services.runHandler(this, [this] { FormCreate(); });
@@ -219,6 +225,7 @@ void TForm2::buildMenu()
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, handler] { handle(handler); });
     };
+    buildFileMenu(menuBar);
     QMenu *print = menuBar->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("Print2"));
     addEntry(print, "Printer &Setup", "PrinterSetup1", &TForm2::PrinterSetupClick);
@@ -258,7 +265,9 @@ void TForm2::buildInputPages()
             const QString initial =
                 p.input ? QString::fromUtf8(findInput(p.input)->initialText) : text(p.text);
             auto *edit = new QLineEdit(initial, parent);
-            edit->setMaxLength(p.maxLength);
+            // The program writes longer texts than the user can type: the
+            // pressure stepper's, and those of a load case file.
+            new TypingLimit(edit, p.maxLength);
             edit->setGeometry(p.rect);
             widget = edit;
             break;
@@ -320,8 +329,6 @@ void TForm2::buildInputPages()
     m_el2 = control<QLineEdit>("el2");
     m_el3 = control<QLineEdit>("el3");
     m_pressure = control<QLineEdit>("edtBetriebsdruck");
-    new TypingLimit(m_pressure, m_pressure->maxLength());
-    m_pressure->setMaxLength(32767);
     m_eged = control<QCheckBox>("eged");
     m_egef = control<QCheckBox>("egef");
     m_spinButton1 = control<SpinButton>("SpinButton1");
@@ -485,7 +492,10 @@ void TForm2::connectUnnamedInputs(const std::set<const QWidget *> &named)
         if (named.contains(control))
             continue;
         auto *widget = const_cast<QWidget *>(control);
-        auto take = [this, widget] { m_services.runHandler(this, [&] { takeInput(widget); }); };
+        auto take = [this, widget] {
+            if (!m_filling)
+                m_services.runHandler(this, [&] { takeInput(widget); });
+        };
         if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
             connect(radio, &QRadioButton::toggled, this, [take](bool checked) {
                 if (checked)
@@ -501,6 +511,8 @@ void TForm2::connectUnnamedInputs(const std::set<const QWidget *> &named)
 
 void TForm2::handle(void (TForm2::*handler)())
 {
+    if (m_filling)
+        return;
     m_services.runHandler(this, [this, handler] { (this->*handler)(); });
 }
 
@@ -546,6 +558,19 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         QT_WARNING_DISABLE_DEPRECATED
         QApplication::setActiveWindow(this);
         QT_WARNING_POP
+    }
+    if (qobject_cast<QLineEdit *>(watched)) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            dragEnterEvent(static_cast<QDragEnterEvent *>(event));
+            return event->isAccepted();
+        case QEvent::Drop:
+            dropEvent(static_cast<QDropEvent *>(event));
+            return event->isAccepted();
+        default:
+            break;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

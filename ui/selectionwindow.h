@@ -18,6 +18,8 @@
 // Widgets carry the names of the form (objectName) and handlers the names of
 // its events, so that the two can be told apart from each other's reference.
 
+#include "casetexts.h"
+#include "filedialogs.h"
 #include "loadcaseinputs.h"
 #include "printcommands.h"
 #include "selectionstate.h"
@@ -27,12 +29,15 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMenuBar;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QToolButton;
 
@@ -120,10 +125,32 @@ public:
     // F1: help on the control that has the focus, by the nearest help context.
     void helpOnFocus();
 
+    // Load case files. Opening fills every control as the file has it and
+    // recalculates once, as a menu choice: no focus moves, no leave handler
+    // runs, a text typed but not yet taken is replaced. A file that cannot be
+    // read changes nothing; the error report says why.
+    bool openCaseFile(const QString &fileName);
+    // False when nothing was saved (cancelled or failed; the error report says why).
+    bool saveCase();
+    bool saveCaseAs();
+    void exportResults();
+    // The load case as the controls hold it, every input of the table.
+    CaseTexts caseTexts() const;
+    // The file last opened or saved; empty while none was used.
+    const QString &caseFileName() const { return m_caseFile; }
+    bool isCaseModified() const;
+    // Asks whether to save a load case that differs from its file; false when
+    // the user cancels or the save fails. A user who never used a file is not asked.
+    bool mayDiscardCase();
+    // Null restores the standard dialogs.
+    void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildFrame();
@@ -151,6 +178,14 @@ private:
     void connectUnnamedInputs(const std::set<const QWidget *> &named);
 
     template <typename T> T *control(const char *name) const;
+
+    void buildFileMenu(QMenuBar *menuBar);
+    void fillRecentMenu();
+    void openCaseClick();
+    void applyCaseTexts(const CaseTexts &texts);
+    void caseFileUsed(const QString &fileName);
+    void updateTitle();
+    void watchCaseChanges();
 
     struct InputBinding
     {
@@ -191,6 +226,13 @@ private:
     QRadioButton *m_eschs = nullptr;
     QRadioButton *m_eschu = nullptr;
     QLineEdit *m_ebemerkung = nullptr;
+
+    QString m_caseFile;
+    CaseTexts m_savedTexts;     // as the file holds the load case
+    CaseTexts m_discardedTexts; // changes the user chose to lose: not asked about again
+    bool m_filling = false;     // the controls are being filled from a file; no handler runs
+    std::shared_ptr<FileDialogs> m_fileDialogs = std::make_shared<StandardFileDialogs>();
+    QMenu *m_fileMenu = nullptr;
 
     PrintCommands m_printCommands;
     WindowServices m_services;

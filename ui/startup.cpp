@@ -24,7 +24,7 @@ const char *noDisplayMessage()
            "Start it from a desktop session, or select from the command line with korvix-select.\n";
 }
 
-std::unique_ptr<TForm1> startProgram()
+std::unique_ptr<TForm1> startProgram(const QString &caseFile)
 {
     installFontSubstitutions();
     QApplication::setWindowIcon(QIcon(renderPicture(QStringLiteral("korvix.svg"), QSize(64, 64))));
@@ -40,6 +40,8 @@ std::unique_ptr<TForm1> startProgram()
     form1->show();
     // Without a window manager nothing else would give the window the keyboard.
     form1->activateWindow();
+    if (!caseFile.isEmpty())
+        form2->openCaseFile(caseFile);
     return form1;
 }
 

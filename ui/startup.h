@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 namespace korvix {
@@ -14,7 +16,8 @@ const char *noDisplayMessage();
 
 // Program start after the application object exists: the start window first
 // (it sets the help file), then the selection window, hidden, which loads the
-// catalogue and fills the grids; then the start window is shown centred.
-std::unique_ptr<TForm1> startProgram();
+// catalogue and fills the grids; then the start window is shown centred. A
+// load case file named opens in the selection window once the start window shows.
+std::unique_ptr<TForm1> startProgram(const QString &caseFile = {});
 
 } // namespace korvix

@@ -6,6 +6,7 @@
 #include "selectionwindow.h"
 #include "windowfonts.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -108,6 +109,15 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     m_services.requestHelp(HelpCommand::Contents, 0);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_form2 && !m_form2->mayDiscardCase()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::Button4Click()

@@ -36,6 +36,10 @@ public:
     void Button3Click();
     void Button4Click();
 
+protected:
+    // Closing ends the program: a load case that differs from its file is asked about first.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildControls();
     void connectHandlers();

@@ -92,7 +92,8 @@ void TestSelectBinary::answers_data()
     QTest::newRow("grids") << QStringList{"mass=10"} << QByteArray() << QString() << 0
                            << QByteArray("KORVIX LITE\nType | v max") << QByteArray();
     QTest::newRow("json") << QStringList{"mass=10", "--json"} << QByteArray() << QString() << 0
-                          << QByteArray("{\"case\":1,\"models\":[{\"family\":1,") << QByteArray();
+                          << QByteArray("{\"case\":1,\"inputs\":{\"mass\":\"10\",\"l1\":\"\",")
+                          << QByteArray();
     QTest::newRow("batch") << QStringList{"--batch", "-"} << QByteArray("mass\n10\n") << QString()
                            << 0 << QByteArray("case,family,slot,designation,") << QByteArray();
     QTest::newRow("report") << QStringList{"mass=10", "--report", "%DIR%/case.pdf"} << QByteArray()

@@ -1,0 +1,29 @@
+#pragma once
+
+// A load case as texts by input key, the way korvix-select takes its
+// NAME=VALUE arguments and a load case file holds it. Plain C++, so that the
+// command-line output can write the same texts.
+
+#include "loadcaseinputs.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace korvix {
+
+// Key and text, in the order given; a later text of the same key stands.
+using CaseTexts = std::vector<std::pair<std::string, std::string>>;
+
+// Every input of the table in its order: the text that stands for it in
+// given, or its text as the program starts (empty for a number field).
+CaseTexts completeCase(const CaseTexts &given);
+
+// Why a file cannot hold this text for the input, or empty when it can. Files
+// hold what the window can show: besides the entry rule of korvix-select a
+// number field or the speed may be empty (the input as the program starts); the speed
+// must be a whole number of mm/s from 0 to 2000 in steps of 100.
+std::string caseTextProblem(const LoadCaseInput &input, std::string_view text);
+
+} // namespace korvix

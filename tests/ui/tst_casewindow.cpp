@@ -1,0 +1,471 @@
+#include "uitest.h"
+
+#include "calculation.h"
+#include "casefile.h"
+#include "catalogue.h"
+#include "notebook.h"
+#include "resultgrid.h"
+#include "run.h"
+#include "selectionwindow.h"
+#include "startup.h"
+#include "startwindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <sstream>
+
+using namespace korvix;
+using namespace korvix::test;
+
+Q_DECLARE_METATYPE(korvix::CaseTexts)
+
+namespace QTest {
+template <> char *toString(const korvix::CaseTexts &texts)
+{
+    QByteArray text;
+    for (const auto &[key, value] : texts)
+        text += QByteArray::fromStdString(key) + '=' + QByteArray::fromStdString(value) + ' ';
+    return qstrdup(text.constData());
+}
+} // namespace QTest
+
+namespace {
+
+// Stands in for the user at the file dialogs.
+struct ScriptedFileDialogs final : FileDialogs
+{
+    QString openName;
+    QString saveName;
+    QString exportName;
+    UnsavedChoice answer = UnsavedChoice::Cancel;
+    int questions = 0;
+
+    QString openCaseFileName(QWidget *, const QString &) override { return openName; }
+    QString saveCaseFileName(QWidget *, const QString &) override { return saveName; }
+    QString exportFileName(QWidget *, const QString &) override { return exportName; }
+    UnsavedChoice askUnsaved(QWidget *, const QString &) override
+    {
+        ++questions;
+        return answer;
+    }
+};
+
+QByteArray fileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool writeBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every cell of the six grids, to tell whether anything changed.
+QStringList gridTexts(const TForm2 &form)
+{
+    QStringList cells;
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const ResultGrid *grid = form.resultGrid(family);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                cells << grid->cell(column, row);
+    }
+    return cells;
+}
+
+// The results of a load case computed apart from any window.
+SelectionState rated(const CaseTexts &texts)
+{
+    SelectionState state;
+    Initialisierung(state);
+    for (const auto &[key, text] : texts)
+        if (!text.empty())
+            storeText(state, *findInput(key), text);
+    Berechnung(state);
+    return state;
+}
+
+QString runBatch(const std::string &csv)
+{
+    const char *argv[] = {"korvix-select", "--batch", "-"};
+    char *data = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&data, &size);
+    std::FILE *err = std::fopen("/dev/null", "w");
+    std::istringstream in(csv);
+    cli::run(3, argv, in, out, err, {});
+    std::fclose(out);
+    std::fclose(err);
+    const QString text = QString::fromUtf8(data, qsizetype(size));
+    std::free(data);
+    return text;
+}
+
+} // namespace
+
+class TestCaseWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roundTripThroughFiles_data();
+    void roundTripThroughFiles();
+    void badFilesChangeNothing_data();
+    void badFilesChangeNothing();
+    void openingMovesNoFocus();
+    void failedSavesKeepTheOldFile();
+    void copiesGridCells();
+    void exportHasTheColumnsOfBatch();
+    void askedOnExitOnlyAfterAFileWasUsed();
+    void recentFilesNewestFirst();
+    void droppedFileOpens_data();
+    void droppedFileOpens();
+    void programStartsWithTheNamedCase();
+
+private:
+    std::unique_ptr<TForm2> newWindow();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm2> m_form;
+    std::shared_ptr<ScriptedFileDialogs> m_dialogs;
+    std::unique_ptr<ErrorRecorder> m_errors;
+};
+
+void TestCaseWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(QStringLiteral("korvix-casewindow-test"));
+    QVERIFY(m_dir.isValid());
+}
+
+std::unique_ptr<TForm2> TestCaseWindow::newWindow()
+{
+    auto form = std::make_unique<TForm2>();
+    form->setFileDialogs(m_dialogs);
+    return form;
+}
+
+void TestCaseWindow::init()
+{
+    QSettings().clear();
+    m_dialogs = std::make_shared<ScriptedFileDialogs>();
+    m_form = newWindow();
+    m_errors = std::make_unique<ErrorRecorder>(m_form->services());
+    QVERIFY(showActive(m_form.get()));
+}
+
+void TestCaseWindow::cleanup()
+{
+    m_form.reset();
+}
+
+void TestCaseWindow::roundTripThroughFiles_data()
+{
+    QTest::addColumn<CaseTexts>("texts");
+    QTest::newRow("as the program starts") << CaseTexts{};
+    QTest::newRow("extreme but storable numbers")
+        << CaseTexts{{"mass", "1e4"}, {"l1", ".5"},       {"l2", "-5"},       {"l3", "1e-40"},
+                     {"fx", "5."},    {"fy", "-9e3"},     {"fz", " 12"},      {"s1", "1"},
+                     {"s2", "2"},     {"s3", "3"},        {"s4", "4"},        {"s5", "5"},
+                     {"s6", "6"},     {"stroke", "8500"}, {"pressure", "99"}, {"speed", "2000"}};
+    QTest::newRow("vertical keeps the carriage, both flags, unicode notes")
+        << CaseTexts{{"mounting", "vertical"},
+                     {"carriage", "side"},
+                     {"guided", "yes"},
+                     {"cushioned", "yes"},
+                     {"notes", "Linie 4 \"Süd\" – Ø 40 \\ ok"},
+                     {"mass", "20"}};
+    QTest::newRow("carriage underneath, slow")
+        << CaseTexts{{"carriage", "bottom"}, {"speed", "100"}, {"mass", "3"}, {"l1", "50"}};
+}
+
+void TestCaseWindow::roundTripThroughFiles()
+{
+    QFETCH(CaseTexts, texts);
+    const QString first = m_dir.filePath("first.korvix");
+    QCOMPARE(writeCaseFile(first, texts), QString());
+    QVERIFY(m_form->openCaseFile(first));
+    QCOMPARE(m_form->caseTexts(), completeCase(texts));
+    QVERIFY(!m_form->isWindowModified());
+
+    m_dialogs->saveName = m_dir.filePath("second.korvix");
+    QVERIFY(m_form->saveCaseAs());
+    QCOMPARE(m_form->caseFileName(), m_dialogs->saveName);
+
+    const auto fresh = newWindow();
+    ErrorRecorder freshErrors(fresh->services());
+    QVERIFY(fresh->openCaseFile(m_dialogs->saveName));
+    QCOMPARE(freshErrors.messages(), QStringList());
+    QCOMPARE(fresh->caseTexts(), completeCase(texts));
+    QCOMPARE(gridTexts(*fresh), gridTexts(*m_form));
+    QCOMPARE(!fresh->findChild<QGroupBox *>("GroupBox2")->isHidden(),
+             fresh->state().MountingPosition == MountingPosition::Horizontal);
+
+    const SelectionState expected = rated(texts);
+    for (int family = 1; family <= kFamilyCount; ++family)
+        for (int slot = 1; slot <= kSlotCount; ++slot) {
+            QCOMPARE(double(entryAt(fresh->state().LoadFactor, family, slot)),
+                     double(entryAt(expected.LoadFactor, family, slot)));
+            QCOMPARE(double(entryAt(fresh->state().MaxSpeed, family, slot)),
+                     double(entryAt(expected.MaxSpeed, family, slot)));
+            QCOMPARE(double(entryAt(fresh->state().Deflection, family, slot)),
+                     double(entryAt(expected.Deflection, family, slot)));
+        }
+}
+
+void TestCaseWindow::badFilesChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QByteArray head = R"({"format": "korvix-load-case", "version": 1, "inputs": )";
+    QTest::newRow("truncated") << head + R"({"mass": "7")"
+                               << "is no JSON";
+    QTest::newRow("wrong version")
+        << QByteArray(R"({"format": "korvix-load-case", "version": 9, "inputs": {}})")
+        << "version:";
+    QTest::newRow("no number after good values")
+        << head + R"({"mass": "7", "notes": "x", "stroke": "6,5"}})"
+        << "stroke: \"6,5\" is no number";
+    QTest::newRow("too large to store") << head + R"({"l1": "9e99"}})"
+                                        << "l1: \"9e99\" is too large";
+    QTest::newRow("speed off its steps") << head + R"({"speed": 150}})"
+                                         << "speed: \"150\"";
+}
+
+void TestCaseWindow::badFilesChangeNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString good = m_dir.filePath("good.korvix");
+    QCOMPARE(writeCaseFile(good, {{"mass", "10"}, {"speed", "500"}, {"carriage", "side"}}),
+             QString());
+    QVERIFY(m_form->openCaseFile(good));
+    const CaseTexts before = m_form->caseTexts();
+    const QStringList grids = gridTexts(*m_form);
+    const QString title = m_form->windowTitle();
+
+    const QString bad = m_dir.filePath("bad.korvix");
+    QVERIFY(writeBytes(bad, bytes));
+    QVERIFY(!m_form->openCaseFile(bad));
+    QCOMPARE(m_errors->messages().size(), 1);
+    QVERIFY2(m_errors->messages()[0].contains(message), qPrintable(m_errors->messages()[0]));
+    QVERIFY(m_errors->messages()[0].startsWith(bad));
+    QCOMPARE(m_form->caseTexts(), before);
+    QCOMPARE(gridTexts(*m_form), grids);
+    QCOMPARE(m_form->caseFileName(), good);
+    QCOMPARE(m_form->windowTitle(), title);
+}
+
+void TestCaseWindow::openingMovesNoFocus()
+{
+    auto *mass = m_form->findChild<QLineEdit *>("emasse");
+    m_form->inputNotebook()->setCurrentPage(0);
+    typeInto(mass, QStringLiteral("77"));
+    QTRY_COMPARE(QApplication::focusWidget(), mass);
+
+    const QString file = m_dir.filePath("case.korvix");
+    QCOMPARE(writeCaseFile(file, {{"mass", "5"}, {"stroke", "1e3"}}), QString());
+    QVERIFY(m_form->openCaseFile(file));
+    QCOMPARE(mass->text(), QStringLiteral("5"));
+    QCOMPARE(double(m_form->state().Mass), 5.0);
+    QCOMPARE(double(m_form->state().Stroke), 1000.0);
+    QCOMPARE(QApplication::focusWidget(), mass);
+    QCOMPARE(m_form->inputNotebook()->currentPage(), 0);
+    QCOMPARE(m_errors->messages(), QStringList());
+}
+
+void TestCaseWindow::failedSavesKeepTheOldFile()
+{
+    const QString file = m_dir.filePath("readonly.korvix");
+    QCOMPARE(writeCaseFile(file, {{"mass", "1"}}), QString());
+    const QByteArray before = fileBytes(file);
+    QVERIFY(m_form->openCaseFile(file));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser));
+    m_form->findChild<QLineEdit *>("ebemerkung")->setText(QStringLiteral("changed"));
+    QVERIFY(m_form->isWindowModified());
+
+    QVERIFY(!m_form->saveCase());
+    QVERIFY2(m_errors->messages().value(0).contains("read-only"),
+             qPrintable(m_errors->messages().value(0)));
+    QCOMPARE(fileBytes(file), before);
+    QVERIFY(m_form->isWindowModified());
+
+    m_dialogs->saveName = m_dir.filePath("no such folder/case.korvix");
+    QVERIFY(!m_form->saveCaseAs());
+    QVERIFY2(m_errors->messages().value(1).contains("there is no folder"),
+             qPrintable(m_errors->messages().value(1)));
+    QCOMPARE(m_form->caseFileName(), file);
+}
+
+void TestCaseWindow::copiesGridCells()
+{
+    ResultGrid *grid = m_form->resultGrid(2);
+    m_form->resultNotebook()->setCurrentPage(1);
+    grid->setFocus();
+
+    grid->setCurrentCell(2, 1);
+    const QStringList whole = grid->copiedText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(whole.size(), grid->rowCount());
+    QStringList header;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        header << grid->cell(column, 0).trimmed();
+    QCOMPARE(whole[0], header.join('\t'));
+
+    grid->setRangeSelected(QTableWidgetSelectionRange(1, 1, 2, 2), true);
+    const QString chosen = grid->cell(1, 1).trimmed() + '\t' + grid->cell(2, 1).trimmed() + '\n' +
+                           grid->cell(1, 2).trimmed() + '\t' + grid->cell(2, 2).trimmed() + '\n';
+    QCOMPARE(grid->copiedText(), chosen);
+
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), chosen);
+}
+
+void TestCaseWindow::exportHasTheColumnsOfBatch()
+{
+    const CaseTexts texts{{"mass", "12"},       {"l1", "40"},       {"fz", "30"},
+                          {"s6", "15"},         {"stroke", "2500"}, {"speed", "700"},
+                          {"carriage", "side"}, {"guided", "yes"},  {"notes", "line 4"}};
+    const QString file = m_dir.filePath("case.korvix");
+    QCOMPARE(writeCaseFile(file, texts), QString());
+    QVERIFY(m_form->openCaseFile(file));
+    m_dialogs->exportName = m_dir.filePath("results.csv");
+    m_form->exportResults();
+    QCOMPARE(m_errors->messages(), QStringList());
+
+    const QString exported = QString::fromUtf8(fileBytes(m_dialogs->exportName));
+    const qsizetype firstLineEnd = exported.indexOf('\n');
+    QVERIFY(exported.startsWith("# load case: {\"mass\":\"12\","));
+    std::string header, row;
+    for (const auto &[key, text] : texts) {
+        header += (header.empty() ? "" : ",") + key;
+        row += (row.empty() ? "" : ",") + text;
+    }
+    QCOMPARE(exported.mid(firstLineEnd + 1), runBatch(header + "\n" + row + "\n"));
+}
+
+void TestCaseWindow::askedOnExitOnlyAfterAFileWasUsed()
+{
+    TForm1 start;
+    start.setSelectionWindow(m_form.get());
+    auto *mass = m_form->findChild<QLineEdit *>("emasse");
+    mass->setText(QStringLiteral("3"));
+    m_form->Exit1Click();
+    QCOMPARE(m_dialogs->questions, 0);
+    QTRY_VERIFY(!m_form->isVisible());
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Korvix Calculation Program"));
+
+    QVERIFY(showActive(m_form.get()));
+    const QString file = m_dir.filePath("used.korvix");
+    m_dialogs->saveName = file;
+    QVERIFY(m_form->saveCaseAs());
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("used.korvix[*] - Korvix Calculation Program"));
+    QVERIFY(!m_form->isWindowModified());
+    mass->setText(QStringLiteral("4"));
+    QVERIFY(m_form->isWindowModified());
+
+    m_dialogs->answer = UnsavedChoice::Cancel;
+    m_form->Exit1Click();
+    QCOMPARE(m_dialogs->questions, 1);
+    QVERIFY(m_form->isVisible());
+
+    m_dialogs->answer = UnsavedChoice::Discard;
+    m_form->Exit1Click();
+    QCOMPARE(m_dialogs->questions, 2);
+    QTRY_VERIFY(!m_form->isVisible());
+    // Discarded once is not asked again when the program then ends.
+    QVERIFY(start.close());
+    QCOMPARE(m_dialogs->questions, 2);
+
+    mass->setText(QStringLiteral("5"));
+    m_dialogs->answer = UnsavedChoice::Save;
+    QVERIFY(start.close());
+    QCOMPARE(m_dialogs->questions, 3);
+    QCOMPARE(readCaseFile(file).texts.front(),
+             (std::pair<std::string, std::string>("carriage", "top")));
+    QVERIFY(fileBytes(file).contains("\"mass\": \"5\""));
+    QVERIFY(!m_form->isWindowModified());
+}
+
+void TestCaseWindow::recentFilesNewestFirst()
+{
+    QStringList names;
+    for (int i = 0; i < 9; ++i) {
+        names.prepend(m_dir.filePath(QStringLiteral("case%1.korvix").arg(i)));
+        QCOMPARE(writeCaseFile(names.front(), {}), QString());
+        QVERIFY(m_form->openCaseFile(names.front()));
+    }
+    auto *menu = m_form->findChild<QMenu *>("File1");
+    QVERIFY(menu);
+    // The menus the window had before stay as they were, after "&File".
+    QStringList menus;
+    for (QAction *action : m_form->findChild<QMenuBar *>("MainMenu1")->actions())
+        menus << action->text();
+    QCOMPARE(menus, QStringList({"&File", "&Print", "&End", "&Help"}));
+    emit menu->aboutToShow();
+    QStringList shown;
+    for (QAction *action : menu->actions())
+        if (action->objectName().startsWith("RecentLoadCase"))
+            shown << action->toolTip();
+    QCOMPARE(shown, names.mid(0, 8));
+}
+
+void TestCaseWindow::droppedFileOpens_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("on the window") << QString();
+    QTest::newRow("on a field, which would take the name as text") << QStringLiteral("el2");
+}
+
+void TestCaseWindow::droppedFileOpens()
+{
+    QFETCH(QString, target);
+    QWidget *widget = target.isEmpty() ? static_cast<QWidget *>(m_form.get())
+                                       : m_form->findChild<QLineEdit *>(target);
+    const QString file = m_dir.filePath("dropped.korvix");
+    QCOMPARE(writeCaseFile(file, {{"l2", "33"}}), QString());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    data.setText(file);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QCOMPARE(m_form->caseFileName(), file);
+    QCOMPARE(m_form->findChild<QLineEdit *>("el2")->text(), QStringLiteral("33"));
+    QCOMPARE(double(m_form->state().L2), 33.0);
+}
+
+void TestCaseWindow::programStartsWithTheNamedCase()
+{
+    const QString file = m_dir.filePath("named.korvix");
+    QCOMPARE(writeCaseFile(file, {{"mass", "42"}}), QString());
+    const std::unique_ptr<TForm1> start = startProgram(file);
+    auto *form2 = start->findChild<TForm2 *>();
+    QVERIFY(form2);
+    QVERIFY(start->isVisible());
+    QVERIFY(!form2->isVisible());
+    QCOMPARE(form2->caseFileName(), file);
+    QCOMPARE(double(form2->state().Mass), 42.0);
+}
+
+QTEST_MAIN(TestCaseWindow)
+
+#include "tst_casewindow.moc"
