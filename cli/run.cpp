@@ -171,6 +171,7 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
         // whole state would copy the catalogue, which never changes.
         SelectionState state = freshState();
         std::vector<std::pair<std::size_t, const InputField *>> standing;
+        Inputs rowInputs; // for the inputs object of --json
         while (reader.next(record)) {
             ++caseNumber;
             const auto row = [&] {
@@ -192,9 +193,12 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
             } catch (const FloatingPointError &error) {
                 return stop(row() + "calculation: " + error.what(), kExitOverflow);
             }
-            if (line.json)
-                appendJson(buffer, state, caseNumber, inputs);
-            else
+            if (line.json) {
+                rowInputs.clear();
+                for (const auto &[cell, field] : standing)
+                    rowInputs.emplace_back(field->name(), std::string(record[cell]));
+                appendJson(buffer, state, caseNumber, rowInputs);
+            } else
                 appendCsvRows(buffer, state, caseNumber);
             if (buffer.size() > kChunkSize && !output.write(buffer))
                 return writeFailed(err, output);

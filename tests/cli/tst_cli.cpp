@@ -150,7 +150,7 @@ std::string batchOneRowAtATime(const std::string &csv, bool json)
         cli::applyInputs(state, inputs);
         Berechnung(state);
         if (json) {
-            cli::appendJson(out, state, caseNumber);
+            cli::appendJson(out, state, caseNumber, inputs);
             continue;
         }
         for (const CatalogueEntry &entry : catalogueEntries()) {
