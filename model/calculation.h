@@ -2,6 +2,8 @@
 
 #include "selectionstate.h"
 
+#include <optional>
+
 namespace korvix {
 
 inline constexpr double kGravity = 9.81;         // m/s^2
@@ -33,6 +35,13 @@ struct LoadCaseTerms
 };
 LoadCaseTerms loadCaseTerms(const SelectionState &state);
 
+// The weight's share of each load, where the load case adds one (N, N*mm).
+struct WeightParts
+{
+    std::optional<double> normal, lateral, momentX, momentY, momentZ;
+};
+WeightParts weightParts(const SelectionState &state, double weight);
+
 // One model's static load factor, term by term in the order they are added. A
 // term is 0 where the model has no such rating. Short thrust replaces the sum
 // so far by the overload marker; the moment terms still add to it.
@@ -40,10 +49,12 @@ struct StaticTerms
 {
     double normal = 0;
     double lateral = 0;
+    double thrustAvailable = 0; // N at the entered pressure
     bool thrustShort = false;
     double momentX = 0;
     double momentY = 0;
     double momentZ = 0;
+    double signedSum = 0;  // as stored, before its magnitude is taken
     double loadFactor = 0; // the magnitude of the sum, as stored
 };
 // Stores each moment in the state's working values before dividing by the
@@ -56,6 +67,32 @@ StaticTerms rateStatically(SelectionState &state, const LoadCaseTerms &terms,
 // does, 0 for a model without cushioning. Stores the working values of every
 // trial it evaluates exactly; throws FloatingPointError when one cannot be.
 double permissibleSpeed(SelectionState &state, const ModelRecord &model, double staticLoad);
+
+// The dynamic load factor at one speed (m/s): the static one plus the braking
+// moments at the end positions. Stores the speed and the moments in the working
+// values; throws FloatingPointError when one cannot be.
+double dynamicLoadFactor(SelectionState &state, const ModelRecord &model, double staticLoad,
+                         double speed);
+
+// The cushioning curve that limits a model, with the speed it allows for the
+// state's mass as the calculation stores it; none for a model without a curve.
+// Only meaningful for a positive mass: the calculation runs no curve otherwise.
+struct CurveSpeed
+{
+    double bore;      // mm
+    double massLimit; // kg
+    bool aboveMassLimit;
+    double speed; // m/s, 0 above the mass limit
+};
+std::optional<CurveSpeed> cushioningCurveSpeed(const SelectionState &state, CatalogueSlot at);
+
+// The load across the profile in N: the force along z (or y with the carriage
+// at the side) with the weight where it bears on the carriage.
+double beamLoad(const SelectionState &state, double weight);
+
+// The second moment of area (cm^4) the profile bends with under the carriage
+// position, 0 for a slot whose deflection is not computed.
+double profileInertia(const SelectionState &state, const ModelRecord &model);
 
 // The deflection in mm of one span of length s (mm) under a point load P (N)
 // at mid-span and the profile's own weight, for a second moment of area in cm^4.
