@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "breakdown.h"
+#include "catalogue.h"
 #include "loadcaseinputs.h"
 #include "messagetext.h"
 
@@ -13,8 +15,8 @@ namespace korvix::cli {
 namespace {
 
 constexpr std::string_view kUsageHead =
-    R"(Usage: korvix-select [NAME=VALUE ...] [--json]
-       korvix-select --batch FILE [--json]
+    R"(Usage: korvix-select [NAME=VALUE ...] [--json] [--explain | --explain=MODEL]
+       korvix-select --batch FILE [--json] [--explain]
        korvix-select [NAME=VALUE ...] --report FILE.pdf [--resolution DPI]
                      [--paper A4|Letter] [--landscape]
 
@@ -32,6 +34,13 @@ constexpr std::string_view kUsageTail = R"(A name given twice: the last one stan
                  quote; commas and line breaks inside are kept as they stand);
                  a quote elsewhere in a cell is an ordinary character (3" pipe).
                  An empty cell leaves its input as the program starts.
+  --explain      why each model is rated as it is: with --json a breakdown object
+                 per model and the first suitable model of each family; the
+                 --batch CSV gains the columns limit (load, thrust, no_cushioning,
+                 speed_search, cushioning_curve; empty when suitable) and
+                 largest_term (the static term with the largest ratio).
+  --explain=MODEL  print the breakdown of one model (e.g. TQ-A-25) after the
+                 grids; with --json add it to that model's object only.
   --report FILE  write the one-page report of the load case as PDF
   --resolution   dots per inch of the PDF (default 600)
   --paper        A4 (default) or Letter;  --landscape  turns the page
@@ -104,6 +113,15 @@ int parseResolution(std::string_view text)
     return value;
 }
 
+std::string parseExplainedModel(std::string_view designation)
+{
+    for (const CatalogueEntry &entry : catalogueEntries())
+        if (sameDesignation(entry.record.Designation, designation))
+            return entry.record.Designation;
+    throw UsageError("--explain: " + quotedForMessage(designation) +
+                     " is no model of the catalogue");
+}
+
 } // namespace
 
 std::string usageText()
@@ -127,6 +145,11 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
             line.help = true;
         } else if (arg == "--json") {
             line.json = true;
+        } else if (arg == "--explain") {
+            line.explain = true;
+        } else if (arg.starts_with("--explain=")) {
+            line.explainModel =
+                parseExplainedModel(arg.substr(std::string_view("--explain=").size()));
         } else if (arg == "--batch") {
             line.batchFile = optionValue();
         } else if (arg == "--report") {
@@ -164,6 +187,11 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         throw UsageError("--resolution, --paper and --landscape belong to --report");
     if (line.batchFile && line.report)
         throw UsageError("--report writes one load case; it does not go with --batch");
+    if (line.explainModel && (line.batchFile || line.report))
+        throw UsageError("--explain=MODEL explains one load case on screen; with --batch use "
+                         "--explain");
+    if (line.explain && line.report)
+        throw UsageError("--explain does not go with --report");
     if (line.batchFile && !line.inputs.empty())
         throw UsageError("with --batch the inputs come from the file");
     return line;

@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include "catalogue.h"
+#include "explainoutput.h"
 #include "resulttexts.h"
 
 #include <charconv>
@@ -96,7 +97,8 @@ void appendGridsText(std::string &out, const SelectionState &state)
     }
 }
 
-void appendJson(std::string &out, const SelectionState &state, long long caseNumber)
+void appendJson(std::string &out, const SelectionState &state, long long caseNumber,
+                const SelectionBreakdown *explained)
 {
     out += "{\"case\":";
     appendInteger(out, caseNumber);
@@ -128,12 +130,22 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         appendJsonTexts(out, gridRowTexts(state, family, slot));
         out += ",\"printed\":";
         appendJsonTexts(out, printedRowTexts(state, family, slot));
+        if (const ModelBreakdown *model = explained ? explained->find({family, slot}) : nullptr) {
+            out += ",\"explain\":";
+            appendExplainJson(out, *model);
+        }
         out.push_back('}');
     });
-    out += "]}\n";
+    out.push_back(']');
+    if (explained) {
+        out += ",\"recommended\":";
+        appendRecommendedJson(out, state, *explained);
+    }
+    out += "}\n";
 }
 
-void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber)
+void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber,
+                   const SelectionBreakdown *explained)
 {
     forEachModel([&](int family, int slot) {
         appendInteger(out, caseNumber);
@@ -148,7 +160,10 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
             out.push_back(',');
             appendNumber(out, (*table)[family][slot]);
         }
-        out += isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n";
+        out += isSuitableOnScreen(state, family, slot) ? ",1" : ",0";
+        if (explained)
+            appendExplainCsvCells(out, *explained->find({family, slot}));
+        out.push_back('\n');
     });
 }
 

@@ -10,10 +10,7 @@
 
 namespace korvix {
 
-namespace {
-
-// A number in a sentence: up to three decimals, without trailing zeros, C-locale digits.
-std::string numberText(double value)
+std::string breakdownNumber(double value)
 {
     if (!std::isfinite(value))
         return value > 0 ? "inf" : (value < 0 ? "-inf" : "nan");
@@ -29,6 +26,8 @@ std::string numberText(double value)
         text.pop_back();
     return text == "-0" ? "0" : text;
 }
+
+namespace {
 
 std::string percentText(double ratio)
 {
@@ -74,6 +73,7 @@ void explainStatics(SelectionState &s, const LoadCaseTerms &c, const WeightParts
     m.signedSum = t.signedSum;
     m.staticLoad = t.loadFactor;
     m.thrustAvailable = t.thrustAvailable;
+    m.pressure = s.Pressure;
     m.thrustNeeded = c.thrustNeeded;
     m.thrustPassed = !t.thrustShort;
     m.loadFactor = t.loadFactor;
@@ -111,6 +111,7 @@ void explainSpeedSearch(SelectionState &s, ModelBreakdown &m)
     const std::optional<double> atStop = dynamicFactorAt(s, model, m.staticLoad, m.maxSpeed);
     search.loadFactorAtStop = atStop.value_or(std::numeric_limits<double>::infinity());
     search.reachedOne = search.loadFactorAtStop >= 1;
+    search.enteredSpeed = s.Speed;
     search.loadFactorAtEnteredSpeed = dynamicFactorAt(s, model, m.staticLoad, s.Speed);
     m.speedSearch = search;
 }
@@ -203,9 +204,9 @@ std::string speedCause(const ModelBreakdown &m)
         return "braking moments at the end positions";
     case SpeedRule::CushioningCurve: {
         const CurveSpeed &curve = *m.cushioningCurve;
-        std::string text = "cushioning of the " + numberText(curve.bore) + " mm bore";
+        std::string text = "cushioning of the " + breakdownNumber(curve.bore) + " mm bore";
         if (curve.aboveMassLimit)
-            text += ", the mass is above its limit of " + numberText(curve.massLimit) + " kg";
+            text += ", the mass is above its limit of " + breakdownNumber(curve.massLimit) + " kg";
         return text;
     }
     }
@@ -222,15 +223,15 @@ std::vector<Reason> reasonsOf(const ModelBreakdown &m, const SelectionState &s)
                                       "externally"});
     else if (overloaded && !m.thrustPassed)
         reasons.push_back({m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute,
-                           "thrust " + numberText(m.thrustAvailable) + " N at " +
-                               numberText(s.Pressure) + " bar is less than " +
-                               numberText(m.thrustNeeded) + " N"});
+                           "thrust " + breakdownNumber(m.thrustAvailable) + " N at " +
+                               breakdownNumber(s.Pressure) + " bar is less than " +
+                               breakdownNumber(m.thrustNeeded) + " N"});
     else if (overloaded)
         reasons.push_back({m.loadFactor, loadSentence(m)});
     if (m.maxSpeed < s.Speed)
         reasons.push_back({m.maxSpeed > 0 ? s.Speed / m.maxSpeed : kAbsolute,
-                           "v max " + numberText(m.maxSpeed) + " m/s below the entered " +
-                               numberText(s.Speed) + " m/s: " + speedCause(m)});
+                           "v max " + breakdownNumber(m.maxSpeed) + " m/s below the entered " +
+                               breakdownNumber(s.Speed) + " m/s: " + speedCause(m)});
     std::stable_sort(reasons.begin(), reasons.end(),
                      [](const Reason &a, const Reason &b) { return a.degree > b.degree; });
     return reasons;
@@ -307,6 +308,8 @@ void explainAll(SelectionState &s, std::vector<ModelBreakdown> &models)
         judge(s, m);
 }
 
+} // namespace
+
 bool sameDesignation(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -314,8 +317,6 @@ bool sameDesignation(std::string_view a, std::string_view b)
         return lower(x) == lower(y);
     });
 }
-
-} // namespace
 
 const char *limitKey(Limit limit)
 {
@@ -386,7 +387,7 @@ std::string verdictLine(const ModelBreakdown &m)
         return line;
     }
     std::string line = "suitable: load capacity " + percentText(m.loadFactor) + ", v max " +
-                       numberText(m.maxSpeed) + " m/s";
+                       breakdownNumber(m.maxSpeed) + " m/s";
     if (m.largestTerm >= 0)
         line += ", largest term " + std::string(m.terms[m.largestTerm].name) + " " +
                 FormatFixed(m.utilisation, 0, 0) + " %";

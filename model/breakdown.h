@@ -47,6 +47,7 @@ struct SpeedSearchResult
     double stoppedAt = 0;    // m/s: the trial speed where the search stopped, or 2.0
     bool reachedOne = false; // whether the dynamic load factor reached 1 there
     double loadFactorAtStop = 0;
+    double enteredSpeed = 0;                        // m/s
     std::optional<double> loadFactorAtEnteredSpeed; // none where a moment overflows
 };
 
@@ -72,6 +73,7 @@ struct ModelBreakdown
     double signedSum = 0;  // of the terms, or of the overload marker and the moments
     double staticLoad = 0; // its magnitude, as the calculation stores it
 
+    double pressure = 0;        // bar, as entered
     double thrustAvailable = 0; // N at the entered pressure
     double thrustNeeded = 0;    // N
     bool thrustPassed = true;
@@ -111,6 +113,13 @@ struct SelectionBreakdown
 // The breakdown of every model for the state's inputs; the state's results are
 // not needed (nor changed), only what the calculation leaves as it was.
 SelectionBreakdown explainSelection(const SelectionState &state);
+
+// Designations compared as a user types them: letters in either case.
+bool sameDesignation(std::string_view a, std::string_view b);
+
+// A number as the breakdown writes it: up to three decimals, no trailing
+// zeros, C-locale digits.
+std::string breakdownNumber(double value);
 
 // One verdict in one line, as a tooltip shows it.
 std::string verdictLine(const ModelBreakdown &model);
