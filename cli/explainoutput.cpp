@@ -192,10 +192,11 @@ void appendExplainJson(std::string &out, const ModelBreakdown &m)
     o.word("limit", limitKey(m.limit));
     std::string &reasons = o.key("reasons");
     reasons.push_back('[');
-    for (std::size_t i = 0; i < m.reasons.size(); ++i) {
-        if (i > 0)
-            reasons.push_back(',');
-        text(reasons, m.reasons[i]);
+    const char *separator = "";
+    for (const std::string &reason : reasonsFor(m)) {
+        reasons += separator;
+        text(reasons, reason);
+        separator = ",";
     }
     reasons.push_back(']');
     if (m.largestTerm >= 0)

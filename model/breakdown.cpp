@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "numbertext.h"
+#include "resulttexts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -103,12 +104,15 @@ void explainSpeedSearch(SelectionState &s, ModelBreakdown &m)
         return;
     }
     m.speedRule = SpeedRule::SpeedSearch;
-    m.maxSpeed = permissibleSpeed(s, model, m.staticLoad);
+    const SpeedSearchStop stop = searchPermissibleSpeed(s, model, m.staticLoad);
+    m.maxSpeed = stop.speed;
     if (model.CushionLength == 0)
         return;
     SpeedSearchResult search;
     search.stoppedAt = m.maxSpeed;
-    const std::optional<double> atStop = dynamicFactorAt(s, model, m.staticLoad, m.maxSpeed);
+    // A search that ran through tried 2.0 m/s only where the factor might reach 1 there.
+    const std::optional<double> atStop =
+        stop.stoppedByFactor ? stop.factor : dynamicFactorAt(s, model, m.staticLoad, m.maxSpeed);
     search.loadFactorAtStop = atStop.value_or(std::numeric_limits<double>::infinity());
     search.reachedOne = search.loadFactorAtStop >= 1;
     search.enteredSpeed = s.Speed;
@@ -116,12 +120,13 @@ void explainSpeedSearch(SelectionState &s, ModelBreakdown &m)
     m.speedSearch = search;
 }
 
-void explainCurve(const SelectionState &s, ModelBreakdown &m)
+void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, ModelBreakdown &m)
 {
-    if (m.speedRule != SpeedRule::SpeedSearch || !(s.Mass > 0))
+    const int curve = cushioningCurveOf(m.at);
+    if (m.speedRule != SpeedRule::SpeedSearch || curve < 0)
         return;
-    m.cushioningCurve = cushioningCurveSpeed(s, m.at);
-    if (m.cushioningCurve && m.cushioningCurve->speed < m.maxSpeed) {
+    m.cushioningCurve = curves[curve];
+    if (m.cushioningCurve->speed < m.maxSpeed) {
         m.maxSpeed = m.cushioningCurve->speed;
         m.speedRule = SpeedRule::CushioningCurve;
     }
@@ -213,7 +218,7 @@ std::string speedCause(const ModelBreakdown &m)
     return {};
 }
 
-std::vector<Reason> reasonsOf(const ModelBreakdown &m, const SelectionState &s)
+std::vector<Reason> reasonsOf(const ModelBreakdown &m)
 {
     constexpr double kAbsolute = std::numeric_limits<double>::infinity();
     std::vector<Reason> reasons;
@@ -224,14 +229,14 @@ std::vector<Reason> reasonsOf(const ModelBreakdown &m, const SelectionState &s)
     else if (overloaded && !m.thrustPassed)
         reasons.push_back({m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute,
                            "thrust " + breakdownNumber(m.thrustAvailable) + " N at " +
-                               breakdownNumber(s.Pressure) + " bar is less than " +
+                               breakdownNumber(m.pressure) + " bar is less than " +
                                breakdownNumber(m.thrustNeeded) + " N"});
     else if (overloaded)
         reasons.push_back({m.loadFactor, loadSentence(m)});
-    if (m.maxSpeed < s.Speed)
-        reasons.push_back({m.maxSpeed > 0 ? s.Speed / m.maxSpeed : kAbsolute,
+    if (m.maxSpeed < m.enteredSpeed)
+        reasons.push_back({m.maxSpeed > 0 ? m.enteredSpeed / m.maxSpeed : kAbsolute,
                            "v max " + breakdownNumber(m.maxSpeed) + " m/s below the entered " +
-                               breakdownNumber(s.Speed) + " m/s: " + speedCause(m)});
+                               breakdownNumber(m.enteredSpeed) + " m/s: " + speedCause(m)});
     std::stable_sort(reasons.begin(), reasons.end(),
                      [](const Reason &a, const Reason &b) { return a.degree > b.degree; });
     return reasons;
@@ -252,17 +257,15 @@ Limit limitOf(const ModelBreakdown &m, const SelectionState &s)
 
 void judge(SelectionState &s, ModelBreakdown &m)
 {
-    // The grid's own rule and texts, from the results as the calculation stores them.
+    // The grid's own rule, on the results as the calculation stores them.
     entryAt(s.LoadFactor, m.at) = m.loadFactor;
     entryAt(s.MaxSpeed, m.at) = m.maxSpeed;
     entryAt(s.Deflection, m.at) = m.deflectionValue;
     entryAt(s.SupportedDeflection, m.at) = m.supportedDeflection;
     entryAt(s.CentreSupportCount, m.at) = m.centreSupportCount;
     m.suitable = isSuitableOnScreen(s, m.at.family, m.at.slot);
-    m.gridTexts = gridRowTexts(s, m.at.family, m.at.slot);
+    m.enteredSpeed = s.Speed;
     m.limit = limitOf(m, s);
-    for (Reason &reason : reasonsOf(m, s))
-        m.reasons.push_back(std::move(reason.text));
     double largest = 0;
     for (int i = 0; i < kLoadTermCount; ++i) {
         const LoadTerm &term = m.terms[i];
@@ -300,8 +303,11 @@ void explainAll(SelectionState &s, std::vector<ModelBreakdown> &models)
         }
     }
     // The curves only ever lower a speed, after every search has run.
-    for (ModelBreakdown &m : models)
-        explainCurve(s, m);
+    if (s.Mass > 0) {
+        const auto curves = cushioningCurveSpeeds(s);
+        for (ModelBreakdown &m : models)
+            explainCurve(curves, m);
+    }
     for (ModelBreakdown &m : models)
         explainDeflection(s, terms.weight, m);
     for (ModelBreakdown &m : models)
@@ -378,12 +384,23 @@ SelectionBreakdown explainSelection(const SelectionState &state)
     return breakdown;
 }
 
+std::vector<std::string> reasonsFor(const ModelBreakdown &m)
+{
+    std::vector<std::string> texts;
+    for (Reason &reason : reasonsOf(m))
+        texts.push_back(std::move(reason.text));
+    return texts;
+}
+
 std::string verdictLine(const ModelBreakdown &m)
 {
     if (!m.suitable) {
-        std::string line = "unsuitable: ";
-        for (std::size_t i = 0; i < m.reasons.size(); ++i)
-            line += (i ? "; " : "") + m.reasons[i];
+        std::string line = "unsuitable";
+        const char *separator = ": ";
+        for (const std::string &reason : reasonsFor(m)) {
+            line += separator + reason;
+            separator = "; ";
+        }
         return line;
     }
     std::string line = "suitable: load capacity " + percentText(m.loadFactor) + ", v max " +

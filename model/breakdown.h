@@ -5,7 +5,6 @@
 // verdict, the reasons for it in plain sentences and the margin of a model that fits.
 
 #include "calculation.h"
-#include "resulttexts.h"
 
 #include <array>
 #include <optional>
@@ -92,12 +91,12 @@ struct ModelBreakdown
     double supportedDeflection = 0;
     double centreSupportCount = 0;
 
-    bool suitable = true;
-    RowTexts gridTexts; // the row exactly as the grid shows it
+    double enteredSpeed = 0; // m/s
+
+    bool suitable = true; // by the grid's own rule
     Limit limit = Limit::None;
-    std::vector<std::string> reasons; // largest first; empty when suitable
-    int largestTerm = -1;             // index into terms, -1 where every term is 0
-    double utilisation = 0;           // of the largest term, %
+    int largestTerm = -1;   // index into terms, -1 where every term is 0
+    double utilisation = 0; // of the largest term, %
 };
 
 struct SelectionBreakdown
@@ -120,6 +119,10 @@ bool sameDesignation(std::string_view a, std::string_view b);
 // A number as the breakdown writes it: up to three decimals, no trailing
 // zeros, C-locale digits.
 std::string breakdownNumber(double value);
+
+// Why a model is unsuitable, one plain sentence per reason, largest first;
+// none for a suitable model.
+std::vector<std::string> reasonsFor(const ModelBreakdown &model);
 
 // One verdict in one line, as a tooltip shows it.
 std::string verdictLine(const ModelBreakdown &model);

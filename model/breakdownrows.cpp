@@ -125,9 +125,8 @@ std::vector<BreakdownRow> breakdownRows(const ModelBreakdown &m)
 {
     Rows rows;
     rows.heading(m.designation, m.suitable ? "suitable" : "unsuitable");
-    for (const std::string &reason : m.reasons)
+    for (const std::string &reason : reasonsFor(m))
         rows.add("reason", reason);
-    rows.add("grid row", m.gridTexts[1] + " | " + m.gridTexts[2] + " | " + m.gridTexts[3]);
     addTerms(rows, m);
     addThrust(rows, m);
     addSpeed(rows, m);

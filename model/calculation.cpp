@@ -273,11 +273,23 @@ double dynamicLoadFactor(SelectionState &s, const ModelRecord &model, double sta
     return staticLoad + s.MomentZ / model.RatedMz + s.MomentY / model.RatedMy;
 }
 
-double permissibleSpeed(SelectionState &s, const ModelRecord &model, double staticLoad)
+namespace {
+
+// The speed search; with KeepFactor it also hands back the dynamic load factor
+// that stopped it, the rest is the same code either way.
+template <bool KeepFactor>
+double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoad,
+                   double &stoppingFactor)
 {
     if (model.CushionLength == 0)
         return 0;
     const SpeedEstimate estimate = speedEstimate(s, model, staticLoad);
+    const auto stopsAt = [&](int k) {
+        const double factor = dynamicLoadFactor(s, model, staticLoad, k / 10.0);
+        if constexpr (KeepFactor)
+            stoppingFactor = factor;
+        return factor >= 1;
+    };
     // Where the estimate grows with the speed, so do its margin and the moments,
     // and the search starts at the first trial speed that needs the exact
     // evaluation; every faster one needs it too. Otherwise each is checked in turn.
@@ -285,17 +297,36 @@ double permissibleSpeed(SelectionState &s, const ModelRecord &model, double stat
     // working values and any overflow error are the same.
     if (estimate.zTerm + estimate.yTerm >= 0) {
         for (int k = estimate.firstExactTrial(); k <= kTrialSpeedCount; ++k) {
-            if (dynamicLoadFactor(s, model, staticLoad, k / 10.0) >= 1)
+            if (stopsAt(k))
                 return s.TrialSpeed;
         }
     } else {
         for (int k = 1; k <= kTrialSpeedCount; ++k) {
-            if (estimate.needsExactTrial(k) &&
-                dynamicLoadFactor(s, model, staticLoad, k / 10.0) >= 1)
+            if (estimate.needsExactTrial(k) && stopsAt(k))
                 return s.TrialSpeed;
         }
     }
     return kSpeedCeiling;
+}
+
+} // namespace
+
+double permissibleSpeed(SelectionState &s, const ModelRecord &model, double staticLoad)
+{
+    double unused = 0;
+    return searchSpeed<false>(s, model, staticLoad, unused);
+}
+
+SpeedSearchStop searchPermissibleSpeed(SelectionState &s, const ModelRecord &model,
+                                       double staticLoad)
+{
+    SpeedSearchStop stop;
+    double factor = 0;
+    stop.speed = searchSpeed<true>(s, model, staticLoad, factor);
+    stop.stoppedByFactor = stop.speed != kSpeedCeiling || factor >= 1;
+    if (stop.stoppedByFactor)
+        stop.factor = factor;
+    return stop;
 }
 
 namespace {
@@ -323,7 +354,7 @@ constexpr Family kRoller = Family::RollerGuided;
 constexpr Family kHeavy = Family::HeavyDuty;
 constexpr Family kPrecision = Family::HeavyDutyPrecision;
 
-constexpr CushioningCurve kCushioningCurves[] = {
+constexpr CushioningCurve kCushioningCurves[kCushioningCurveCount] = {
     {16, 1.2894, 0.7163, 14, {{kInternal, 1}, {kExternal, 1}, {kRoller, 1}, {kPrecision, 1}}, 4},
     {20, 1.811, 0.741, 46, {{kInternal, 2}, {kExternal, 2}, {kRoller, 2}, {kHeavy, 1}}, 4},
     {25,
@@ -452,16 +483,32 @@ double profileInertia(const SelectionState &s, const ModelRecord &model)
     return s.CarriagePosition == Carriage::Side ? model.InertiaLateral : model.InertiaNormal;
 }
 
-std::optional<CurveSpeed> cushioningCurveSpeed(const SelectionState &s, CatalogueSlot at)
+int cushioningCurveOf(CatalogueSlot at)
 {
-    for (const CushioningCurve &curve : kCushioningCurves) {
-        for (int i = 0; i < curve.slotCount; ++i) {
-            if (familyNumber(curve.slots[i].family) == at.family && curve.slots[i].slot == at.slot)
-                return CurveSpeed{curve.bore, curve.massLimit, s.Mass > curve.massLimit,
-                                  StoredReal(curveSpeed(curve, s.Mass))};
-        }
+    // Which curve limits each slot, -1 where none does.
+    static constexpr FamilySlotTable<int> kCurveOfSlot = [] {
+        FamilySlotTable<int> table{};
+        for (auto &row : table)
+            row.fill(-1);
+        for (int c = 0; c < kCushioningCurveCount; ++c)
+            for (int i = 0; i < kCushioningCurves[c].slotCount; ++i) {
+                const CurveSlot slot = kCushioningCurves[c].slots[i];
+                table[familyNumber(slot.family)][slot.slot] = c;
+            }
+        return table;
+    }();
+    return entryAt(kCurveOfSlot, at);
+}
+
+std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &s)
+{
+    std::array<CurveSpeed, kCushioningCurveCount> speeds{};
+    for (int c = 0; c < kCushioningCurveCount; ++c) {
+        const CushioningCurve &curve = kCushioningCurves[c];
+        speeds[c] = {curve.bore, curve.massLimit, s.Mass > curve.massLimit,
+                     StoredReal(curveSpeed(curve, s.Mass))};
     }
-    return std::nullopt;
+    return speeds;
 }
 
 namespace {

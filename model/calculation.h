@@ -2,6 +2,7 @@
 
 #include "selectionstate.h"
 
+#include <array>
 #include <optional>
 
 namespace korvix {
@@ -68,14 +69,25 @@ StaticTerms rateStatically(SelectionState &state, const LoadCaseTerms &terms,
 // trial it evaluates exactly; throws FloatingPointError when one cannot be.
 double permissibleSpeed(SelectionState &state, const ModelRecord &model, double staticLoad);
 
+// The same search, with the dynamic load factor that stopped it where one did
+// (the trial speed it stopped at is then the result).
+struct SpeedSearchStop
+{
+    double speed = 0;
+    bool stoppedByFactor = false;
+    double factor = 0;
+};
+SpeedSearchStop searchPermissibleSpeed(SelectionState &state, const ModelRecord &model,
+                                       double staticLoad);
+
 // The dynamic load factor at one speed (m/s): the static one plus the braking
 // moments at the end positions. Stores the speed and the moments in the working
 // values; throws FloatingPointError when one cannot be.
 double dynamicLoadFactor(SelectionState &state, const ModelRecord &model, double staticLoad,
                          double speed);
 
-// The cushioning curve that limits a model, with the speed it allows for the
-// state's mass as the calculation stores it; none for a model without a curve.
+// The cushioning curves with the speed each allows for the state's mass, as
+// the calculation stores it.
 // Only meaningful for a positive mass: the calculation runs no curve otherwise.
 struct CurveSpeed
 {
@@ -84,7 +96,10 @@ struct CurveSpeed
     bool aboveMassLimit;
     double speed; // m/s, 0 above the mass limit
 };
-std::optional<CurveSpeed> cushioningCurveSpeed(const SelectionState &state, CatalogueSlot at);
+inline constexpr int kCushioningCurveCount = 8; // one per bore
+std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &state);
+// The curve that limits a model, -1 for one without.
+int cushioningCurveOf(CatalogueSlot at);
 
 // The load across the profile in N: the force along z (or y with the carriage
 // at the side) with the weight where it bears on the carriage.

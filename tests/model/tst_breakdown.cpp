@@ -3,6 +3,7 @@
 // thousands of load cases.
 #include "breakdown.h"
 #include "loadcasefixture.h"
+#include "resulttexts.h"
 #include "randomloadcases.h"
 
 #include <QTest>
@@ -295,11 +296,8 @@ void TestBreakdown::verdicts()
     QVERIFY(m);
     QCOMPARE(QString(limitKey(m->limit)), limit);
     QCOMPARE(m->suitable, limit.isEmpty());
-    QCOMPARE(QString::fromStdString(m->reasons.empty() ? "" : m->reasons.front()), reason);
-
-    SelectionState calculated = state;
-    Berechnung(calculated);
-    QCOMPARE(m->gridTexts, gridRowTexts(calculated, m->at.family, m->at.slot));
+    const std::vector<std::string> reasons = reasonsFor(*m);
+    QCOMPARE(QString::fromStdString(reasons.empty() ? "" : reasons.front()), reason);
 }
 
 void TestBreakdown::recommendation()
@@ -365,7 +363,7 @@ void TestBreakdown::sameResultsAsTheCalculation()
             compareBits(m.centreSupportCount, entryAt(state.CentreSupportCount, m.at),
                         "CentreSupportCount", m.at, i);
             QCOMPARE(m.suitable, isSuitableOnScreen(state, m.at.family, m.at.slot));
-            QCOMPARE(m.reasons.empty(), m.suitable);
+            QCOMPARE(reasonsFor(m).empty(), m.suitable);
         }
     }
     qInfo("%s: %d cases, %d of them overflow", cases.name, cases.count, errors);
