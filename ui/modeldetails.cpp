@@ -69,6 +69,7 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_verdict);
@@ -129,6 +130,14 @@ bool ModelDetailsWindow::event(QEvent *event)
 
 bool ModelDetailsWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Esc and F1 belong to this window, not to the shortcuts of the one that owns it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_F1) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && !isActiveWindow())
         takeKeyboard();
     return QWidget::eventFilter(watched, event);

@@ -28,7 +28,8 @@ void TForm2::connectDetails()
         ResultGrid *grid = resultGrid(family);
         connect(grid, &QTableWidget::currentCellChanged, this,
                 [this, family](int row) { followRow(family, row); });
-        // Enter on the row the window already shows moves the keyboard into it.
+        // Enter or a double click; on the row the window already shows, they move
+        // the keyboard into it.
         connect(grid, &QAbstractItemView::activated, this,
                 [this, family](const QModelIndex &index) {
                     const std::optional<CatalogueSlot> at = modelInRow(family, index.row());
@@ -37,8 +38,6 @@ void TForm2::connectDetails()
                     else
                         openDetails(family, index.row());
                 });
-        connect(grid, &QAbstractItemView::doubleClicked, this,
-                [this, family](const QModelIndex &index) { openDetails(family, index.row()); });
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, family, grid](const QPoint &at) {
