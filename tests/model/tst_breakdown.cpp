@@ -3,8 +3,8 @@
 // thousands of load cases.
 #include "breakdown.h"
 #include "loadcasefixture.h"
-#include "resulttexts.h"
 #include "randomloadcases.h"
+#include "resulttexts.h"
 
 #include <QTest>
 
