@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "breakdown.h"
+#include "catalogue.h"
 #include "loadcaseinputs.h"
 #include "messagetext.h"
 
@@ -14,8 +16,8 @@ namespace {
 
 constexpr std::string_view kUsageHead =
     R"(Usage: korvix-select [--case FILE.korvix] [NAME=VALUE ...] [--json]
-                     [--save-case FILE.korvix]
-       korvix-select --batch FILE [--json]
+                     [--explain | --explain=MODEL] [--save-case FILE.korvix]
+       korvix-select --batch FILE [--json] [--explain]
        korvix-select [NAME=VALUE ...] --report FILE.pdf [--resolution DPI]
                      [--paper A4|Letter] [--landscape]
 
@@ -38,6 +40,13 @@ constexpr std::string_view kUsageTail = R"(A name given twice: the last one stan
                  override its values, those before it are overridden
   --save-case FILE  write the load case as given to a .korvix file; the
                  results are rated and written as without it
+  --explain      why each model is rated as it is: with --json a breakdown object
+                 per model and the first suitable model of each family; the
+                 --batch CSV gains the columns limit (load, thrust, no_cushioning,
+                 speed_search, cushioning_curve; empty when suitable) and
+                 largest_term (the static term with the largest ratio).
+  --explain=MODEL  print the breakdown of one model (e.g. TQ-A-25) after the
+                 grids; with --json add it to that model's object only.
   --report FILE  write the one-page report of the load case as PDF
   --resolution   dots per inch of the PDF (default 600)
   --paper        A4 (default) or Letter;  --landscape  turns the page
@@ -111,6 +120,15 @@ int parseResolution(std::string_view text)
     return value;
 }
 
+std::string parseExplainedModel(std::string_view designation)
+{
+    for (const CatalogueEntry &entry : catalogueEntries())
+        if (sameDesignation(entry.record.Designation, designation))
+            return entry.record.Designation;
+    throw UsageError("--explain: " + quotedForMessage(designation) +
+                     " is no model of the catalogue");
+}
+
 } // namespace
 
 std::string usageText()
@@ -134,6 +152,11 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
             line.help = true;
         } else if (arg == "--json") {
             line.json = true;
+        } else if (arg == "--explain") {
+            line.explain = true;
+        } else if (arg.starts_with("--explain=")) {
+            line.explainModel =
+                parseExplainedModel(arg.substr(std::string_view("--explain=").size()));
         } else if (arg == "--batch") {
             line.batchFile = optionValue();
         } else if (arg == "--report") {
@@ -182,6 +205,11 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         throw UsageError("--report writes one load case; it does not go with --batch");
     if (line.batchFile && (line.caseFile || line.saveCase))
         throw UsageError("--case and --save-case hold one load case; they do not go with --batch");
+    if (line.explainModel && (line.batchFile || line.report))
+        throw UsageError("--explain=MODEL explains one load case on screen; with --batch use "
+                         "--explain");
+    if (line.explain && line.report)
+        throw UsageError("--explain does not go with --report");
     if (line.batchFile && !line.inputs.empty())
         throw UsageError("with --batch the inputs come from the file");
     return line;

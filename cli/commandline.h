@@ -27,7 +27,9 @@ struct CommandLine
     Inputs inputs;
     bool json = false;
     bool help = false;
-    std::optional<std::string> batchFile; // "-" for standard input
+    bool explain = false;                    // a breakdown of every model
+    std::optional<std::string> explainModel; // the designation of one model to explain
+    std::optional<std::string> batchFile;    // "-" for standard input
     std::optional<ReportRequest> report;
     std::optional<std::string> caseFile; // --case: inputs read before those that follow it
     std::size_t caseFileAt = 0;          // how many inputs came before --case

@@ -2,6 +2,7 @@
 
 #include "casetexts.h"
 #include "catalogue.h"
+#include "explainoutput.h"
 #include "fastnumber.h"
 #include "resulttexts.h"
 
@@ -146,7 +147,7 @@ void appendInputsObject(std::string &out, const Inputs &inputs)
 }
 
 void appendJson(std::string &out, const SelectionState &state, long long caseNumber,
-                const Inputs &inputs)
+                const Inputs &inputs, const SelectionBreakdown *explained)
 {
     out += "{\"case\":";
     appendInteger(out, caseNumber);
@@ -180,12 +181,22 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         appendJsonTexts(out, gridRowTexts(state, family, slot));
         out += ",\"printed\":";
         appendJsonTexts(out, printedRowTexts(state, family, slot));
+        if (const ModelBreakdown *model = explained ? explained->find({family, slot}) : nullptr) {
+            out += ",\"explain\":";
+            appendExplainJson(out, *model);
+        }
         out.push_back('}');
     });
-    out += "]}\n";
+    out.push_back(']');
+    if (explained) {
+        out += ",\"recommended\":";
+        appendRecommendedJson(out, state, *explained);
+    }
+    out += "}\n";
 }
 
-void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber)
+void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber,
+                   const SelectionBreakdown *explained)
 {
     const CsvPrefixes &prefixes = csvPrefixes();
     char caseText[24];
@@ -205,7 +216,20 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
             *end++ = ',';
             end = writeNumber17(end, (*table)[family][slot]);
         }
-        end = put(end, isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n");
+        if (explained) {
+            // The explained cells are few and rare: they go through the string,
+            // and the room for the rows left is made again after them.
+            out.resize(static_cast<std::size_t>(end - out.data()));
+            out += isSuitableOnScreen(state, family, slot) ? ",1" : ",0";
+            appendExplainCsvCells(out, *explained->find({family, slot}));
+            out.push_back('\n');
+            const std::size_t written = out.size();
+            out.resize(written + catalogueEntries().size() *
+                                     (caseNumberText.size() + prefixes.longest + kCsvNumbersRoom));
+            end = out.data() + written;
+        } else {
+            end = put(end, isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n");
+        }
     });
     out.resize(static_cast<std::size_t>(end - out.data()));
 }

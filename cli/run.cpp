@@ -4,6 +4,7 @@
 #include "caseoptions.h"
 #include "commandline.h"
 #include "csvreader.h"
+#include "explainoutput.h"
 #include "messagetext.h"
 #include "output.h"
 #include "resultoutput.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace korvix::cli {
@@ -64,11 +66,23 @@ int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
         }
         return kExitDone;
     }
+    std::optional<SelectionBreakdown> explained;
+    if (line.explain || line.explainModel)
+        explained = explainSelection(state);
     std::string text;
-    if (line.json)
-        appendJson(text, state, 1, inputs);
-    else
+    if (line.json) {
+        if (explained && line.explainModel) {
+            // Only the one model asked for carries its breakdown.
+            SelectionBreakdown one = *explained;
+            one.models.assign(1, *explained->find(*line.explainModel));
+            explained = std::move(one);
+        }
+        appendJson(text, state, 1, inputs, explained ? &*explained : nullptr);
+    } else {
         appendGridsText(text, state);
+        if (line.explainModel)
+            appendExplainText(text, *explained, *explained->find(*line.explainModel));
+    }
     ResultOutput output(out);
     return output.write(text) ? kExitDone : writeFailed(err, output);
 }
@@ -165,8 +179,14 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
         }
         const std::size_t headerSize = record.size();
         const std::vector<HeaderInput> header = readHeader(record);
-        if (!line.json)
+        if (!line.json && line.explain) {
+            // The explained columns follow the plain ones, before the line break.
+            buffer.append(kCsvHeader, std::strlen(kCsvHeader) - 1);
+            buffer += kExplainCsvColumns;
+            buffer.push_back('\n');
+        } else if (!line.json) {
             buffer += kCsvHeader;
+        }
         // One state for every row, reset from the fresh one: a copy of the
         // whole state would copy the catalogue, which never changes.
         SelectionState state = freshState();
@@ -193,13 +213,18 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
             } catch (const FloatingPointError &error) {
                 return stop(row() + "calculation: " + error.what(), kExitOverflow);
             }
+            std::optional<SelectionBreakdown> explained;
+            if (line.explain)
+                explained = explainSelection(state);
+            const SelectionBreakdown *breakdown = explained ? &*explained : nullptr;
             if (line.json) {
                 rowInputs.clear();
                 for (const auto &[cell, field] : standing)
                     rowInputs.emplace_back(field->name(), std::string(record[cell]));
-                appendJson(buffer, state, caseNumber, rowInputs);
-            } else
-                appendCsvRows(buffer, state, caseNumber);
+                appendJson(buffer, state, caseNumber, rowInputs, breakdown);
+            } else {
+                appendCsvRows(buffer, state, caseNumber, breakdown);
+            }
             if (buffer.size() > kChunkSize && !output.write(buffer))
                 return writeFailed(err, output);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace korvix {
 
@@ -103,6 +104,7 @@ void checkThrust(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &m
                  StoredReal &factor, StaticTerms &terms)
 {
     const double available = s.Pressure * model.ThrustAt6Bar / 6;
+    terms.thrustAvailable = available;
     if (available < c.thrustNeeded) {
         terms.thrustShort = true;
         factor = kOverloadMarker;
@@ -123,8 +125,9 @@ void addMoment(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &mod
 }
 
 void takeMagnitude(SelectionState &, const LoadCaseTerms &, const ModelRecord &, StoredReal &factor,
-                   StaticTerms &)
+                   StaticTerms &terms)
 {
+    terms.signedSum = factor;
     factor = std::fabs(factor);
 }
 
@@ -194,21 +197,6 @@ constexpr std::array<double, kTrialSpeedCount + 1> kTrialSpeedCubes = [] {
     return cubes;
 }();
 
-// The braking force at the end position, acting at the centre of gravity, and
-// the load factor it gives at trial speed k / 10, evaluated term by term in the
-// stated order; stores the working values as it goes.
-double dynamicLoadFactor(SelectionState &s, const ModelRecord &model, double staticLoad, int k)
-{
-    s.TrialSpeed = k / 10.0;
-    const double v = s.TrialSpeed;
-    const double kineticEnergy = 0.5 * s.Mass * (v * v) * 1000; // N*mm
-    const double brakingForce =
-        5.0 / 3.0 * v * model.CushionForceFactor * kineticEnergy / model.CushionLength;
-    s.MomentZ = s.L3 * brakingForce;
-    s.MomentY = s.L1 * brakingForce;
-    return staticLoad + s.MomentZ / model.RatedMz + s.MomentY / model.RatedMy;
-}
-
 // The dynamic load factor is LoadFactor + D * v^3 for a constant D, so a cheap
 // estimate rules out every trial speed whose factor lies clearly below 1 and
 // whose moments lie clearly inside the stored range; only the others need the
@@ -272,11 +260,36 @@ SpeedEstimate speedEstimate(const SelectionState &s, const ModelRecord &model, d
 
 } // namespace
 
-double permissibleSpeed(SelectionState &s, const ModelRecord &model, double staticLoad)
+double dynamicLoadFactor(SelectionState &s, const ModelRecord &model, double staticLoad,
+                         double speed)
+{
+    s.TrialSpeed = speed;
+    const double v = s.TrialSpeed;
+    const double kineticEnergy = 0.5 * s.Mass * (v * v) * 1000; // N*mm
+    const double brakingForce =
+        5.0 / 3.0 * v * model.CushionForceFactor * kineticEnergy / model.CushionLength;
+    s.MomentZ = s.L3 * brakingForce;
+    s.MomentY = s.L1 * brakingForce;
+    return staticLoad + s.MomentZ / model.RatedMz + s.MomentY / model.RatedMy;
+}
+
+namespace {
+
+// The speed search; with KeepFactor it also hands back the dynamic load factor
+// that stopped it, the rest is the same code either way.
+template <bool KeepFactor>
+double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoad,
+                   double &stoppingFactor)
 {
     if (model.CushionLength == 0)
         return 0;
     const SpeedEstimate estimate = speedEstimate(s, model, staticLoad);
+    const auto stopsAt = [&](int k) {
+        const double factor = dynamicLoadFactor(s, model, staticLoad, k / 10.0);
+        if constexpr (KeepFactor)
+            stoppingFactor = factor;
+        return factor >= 1;
+    };
     // Where the estimate grows with the speed, so do its margin and the moments,
     // and the search starts at the first trial speed that needs the exact
     // evaluation; every faster one needs it too. Otherwise each is checked in turn.
@@ -284,16 +297,36 @@ double permissibleSpeed(SelectionState &s, const ModelRecord &model, double stat
     // working values and any overflow error are the same.
     if (estimate.zTerm + estimate.yTerm >= 0) {
         for (int k = estimate.firstExactTrial(); k <= kTrialSpeedCount; ++k) {
-            if (dynamicLoadFactor(s, model, staticLoad, k) >= 1)
+            if (stopsAt(k))
                 return s.TrialSpeed;
         }
     } else {
         for (int k = 1; k <= kTrialSpeedCount; ++k) {
-            if (estimate.needsExactTrial(k) && dynamicLoadFactor(s, model, staticLoad, k) >= 1)
+            if (estimate.needsExactTrial(k) && stopsAt(k))
                 return s.TrialSpeed;
         }
     }
     return kSpeedCeiling;
+}
+
+} // namespace
+
+double permissibleSpeed(SelectionState &s, const ModelRecord &model, double staticLoad)
+{
+    double unused = 0;
+    return searchSpeed<false>(s, model, staticLoad, unused);
+}
+
+SpeedSearchStop searchPermissibleSpeed(SelectionState &s, const ModelRecord &model,
+                                       double staticLoad)
+{
+    SpeedSearchStop stop;
+    double factor = 0;
+    stop.speed = searchSpeed<true>(s, model, staticLoad, factor);
+    stop.stoppedByFactor = stop.speed != kSpeedCeiling || factor >= 1;
+    if (stop.stoppedByFactor)
+        stop.factor = factor;
+    return stop;
 }
 
 namespace {
@@ -307,6 +340,7 @@ struct CurveSlot
 };
 struct CushioningCurve
 {
+    double bore; // mm
     double a;
     double c;
     double massLimit; // kg
@@ -320,32 +354,39 @@ constexpr Family kRoller = Family::RollerGuided;
 constexpr Family kHeavy = Family::HeavyDuty;
 constexpr Family kPrecision = Family::HeavyDutyPrecision;
 
-constexpr CushioningCurve kCushioningCurves[] = {
-    {1.2894, 0.7163, 14, {{kInternal, 1}, {kExternal, 1}, {kRoller, 1}, {kPrecision, 1}}, 4},
-    {1.811, 0.741, 46, {{kInternal, 2}, {kExternal, 2}, {kRoller, 2}, {kHeavy, 1}}, 4},
-    {2.0475,
+constexpr CushioningCurve kCushioningCurves[kCushioningCurveCount] = {
+    {16, 1.2894, 0.7163, 14, {{kInternal, 1}, {kExternal, 1}, {kRoller, 1}, {kPrecision, 1}}, 4},
+    {20, 1.811, 0.741, 46, {{kInternal, 2}, {kExternal, 2}, {kRoller, 2}, {kHeavy, 1}}, 4},
+    {25,
+     2.0475,
      0.7218,
      80,
      {{kInternal, 3}, {kExternal, 3}, {kRoller, 3}, {kHeavy, 2}, {kHeavy, 3}, {kPrecision, 2}},
      6},
-    {2.2198, 0.7031, 120, {{kInternal, 4}, {kExternal, 4}, {kRoller, 4}, {kHeavy, 4}}, 4},
-    {2.4416,
+    {32, 2.2198, 0.7031, 120, {{kInternal, 4}, {kExternal, 4}, {kRoller, 4}, {kHeavy, 4}}, 4},
+    {40,
+     2.4416,
      0.7031,
      200,
      {{kInternal, 5}, {kExternal, 5}, {kRoller, 5}, {kHeavy, 5}, {kPrecision, 3}},
      5},
-    {2.619, 0.7092, 300, {{kInternal, 6}, {kExternal, 6}, {kRoller, 6}}, 3},
-    {2.6873, 0.7163, 350, {{kInternal, 7}, {kExternal, 7}, {kRoller, 7}, {kPrecision, 4}}, 4},
-    {2.9225, 0.7218, 600, {{kInternal, 8}, {kExternal, 8}, {kRoller, 8}}, 3},
-}; // bores 16, 20, 25, 32, 40, 50, 63, 80
+    {50, 2.619, 0.7092, 300, {{kInternal, 6}, {kExternal, 6}, {kRoller, 6}}, 3},
+    {63, 2.6873, 0.7163, 350, {{kInternal, 7}, {kExternal, 7}, {kRoller, 7}, {kPrecision, 4}}, 4},
+    {80, 2.9225, 0.7218, 600, {{kInternal, 8}, {kExternal, 8}, {kRoller, 8}}, 3},
+};
+
+// The speed a curve allows for the mass; 0 above its mass limit.
+double curveSpeed(const CushioningCurve &curve, double mass)
+{
+    if (mass > curve.massLimit)
+        return 0;
+    return (curve.a - 0.4343 * std::log(mass)) / curve.c;
+}
 
 void applyCushioningCurves(SelectionState &s)
 {
     for (const CushioningCurve &curve : kCushioningCurves) {
-        if (s.Mass > curve.massLimit)
-            s.TrialSpeed = 0;
-        else
-            s.TrialSpeed = (curve.a - 0.4343 * std::log(s.Mass)) / curve.c;
+        s.TrialSpeed = curveSpeed(curve, s.Mass);
         for (int i = 0; i < curve.slotCount; ++i) {
             StoredReal &speed =
                 entryAt(s.MaxSpeed, familyNumber(curve.slots[i].family), curve.slots[i].slot);
@@ -419,7 +460,8 @@ private:
     int m_count = 0;
 };
 
-// The load on the beam, N: the force across the profile with the weight where it bears.
+} // namespace
+
 double beamLoad(const SelectionState &s, double weight)
 {
     const bool guided = s.MassGuidedExternally;
@@ -434,16 +476,50 @@ double beamLoad(const SelectionState &s, double weight)
     return 0;
 }
 
+double profileInertia(const SelectionState &s, const ModelRecord &model)
+{
+    if (model.InertiaNormal == 0)
+        return 0;
+    return s.CarriagePosition == Carriage::Side ? model.InertiaLateral : model.InertiaNormal;
+}
+
+int cushioningCurveOf(CatalogueSlot at)
+{
+    // Which curve limits each slot, -1 where none does.
+    static constexpr FamilySlotTable<int> kCurveOfSlot = [] {
+        FamilySlotTable<int> table{};
+        for (auto &row : table)
+            row.fill(-1);
+        for (int c = 0; c < kCushioningCurveCount; ++c)
+            for (int i = 0; i < kCushioningCurves[c].slotCount; ++i) {
+                const CurveSlot slot = kCushioningCurves[c].slots[i];
+                table[familyNumber(slot.family)][slot.slot] = c;
+            }
+        return table;
+    }();
+    return entryAt(kCurveOfSlot, at);
+}
+
+std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &s)
+{
+    std::array<CurveSpeed, kCushioningCurveCount> speeds{};
+    for (int c = 0; c < kCushioningCurveCount; ++c) {
+        const CushioningCurve &curve = kCushioningCurves[c];
+        speeds[c] = {curve.bore, curve.massLimit, s.Mass > curve.massLimit,
+                     StoredReal(curveSpeed(curve, s.Mass))};
+    }
+    return speeds;
+}
+
+namespace {
+
 void rateDeflection(SelectionState &s, double load, ProfileSupports &profiles, int family, int slot)
 {
     const ModelRecord &model = entryAt(s.ModelCatalogue, family, slot);
-    if (model.InertiaNormal == 0)
-        return;
-    const bool lateral = s.CarriagePosition == Carriage::Side;
-    if (lateral && model.InertiaLateral == 0)
+    const double inertia = profileInertia(s, model);
+    if (inertia == 0)
         return;
     s.BeamLoad = load;
-    const double inertia = lateral ? model.InertiaLateral : model.InertiaNormal;
     StoredReal &deflection = entryAt(s.Deflection, family, slot);
     deflection = spanDeflection(s.Stroke, s.BeamLoad, inertia, model.MassPerMetre);
     if (deflection <= kDeflectionLimit) {
@@ -493,6 +569,27 @@ LoadCaseTerms loadCaseTerms(const SelectionState &s)
     c.momentY = s.S1 * s.Fx + s.S5 * s.Fz + weightMomentY(s, c.weight);
     c.momentZ = s.S4 * s.Fy + s.S2 * s.Fx + weightMomentZ(s, c.weight);
     return c;
+}
+
+WeightParts weightParts(const SelectionState &s, double weight)
+{
+    // Where each formula adds the weight; the moments' parts are the very
+    // values the moments add.
+    const bool onCarriage = weightOnCarriage(s);
+    const bool vertical = s.MountingPosition == Mounting::Vertical;
+    const Carriage at = s.CarriagePosition;
+    WeightParts parts;
+    if (onCarriage && at != Carriage::Side)
+        parts.normal = at == Carriage::Top ? weight : -weight;
+    if (onCarriage && at == Carriage::Side)
+        parts.lateral = weight;
+    if (onCarriage)
+        parts.momentX = weightMomentX(s, weight);
+    if (vertical || (onCarriage && at != Carriage::Side))
+        parts.momentY = weightMomentY(s, weight);
+    if (vertical || (onCarriage && at == Carriage::Side))
+        parts.momentZ = weightMomentZ(s, weight);
+    return parts;
 }
 
 StaticTerms rateStatically(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &model)

@@ -2,6 +2,9 @@
 
 #include "selectionstate.h"
 
+#include <array>
+#include <optional>
+
 namespace korvix {
 
 inline constexpr double kGravity = 9.81;         // m/s^2
@@ -33,6 +36,13 @@ struct LoadCaseTerms
 };
 LoadCaseTerms loadCaseTerms(const SelectionState &state);
 
+// The weight's share of each load, where the load case adds one (N, N*mm).
+struct WeightParts
+{
+    std::optional<double> normal, lateral, momentX, momentY, momentZ;
+};
+WeightParts weightParts(const SelectionState &state, double weight);
+
 // One model's static load factor, term by term in the order they are added. A
 // term is 0 where the model has no such rating. Short thrust replaces the sum
 // so far by the overload marker; the moment terms still add to it.
@@ -40,10 +50,12 @@ struct StaticTerms
 {
     double normal = 0;
     double lateral = 0;
+    double thrustAvailable = 0; // N at the entered pressure
     bool thrustShort = false;
     double momentX = 0;
     double momentY = 0;
     double momentZ = 0;
+    double signedSum = 0;  // as stored, before its magnitude is taken
     double loadFactor = 0; // the magnitude of the sum, as stored
 };
 // Stores each moment in the state's working values before dividing by the
@@ -56,6 +68,46 @@ StaticTerms rateStatically(SelectionState &state, const LoadCaseTerms &terms,
 // does, 0 for a model without cushioning. Stores the working values of every
 // trial it evaluates exactly; throws FloatingPointError when one cannot be.
 double permissibleSpeed(SelectionState &state, const ModelRecord &model, double staticLoad);
+
+// The same search, with the dynamic load factor that stopped it where one did
+// (the trial speed it stopped at is then the result).
+struct SpeedSearchStop
+{
+    double speed = 0;
+    bool stoppedByFactor = false;
+    double factor = 0;
+};
+SpeedSearchStop searchPermissibleSpeed(SelectionState &state, const ModelRecord &model,
+                                       double staticLoad);
+
+// The dynamic load factor at one speed (m/s): the static one plus the braking
+// moments at the end positions. Stores the speed and the moments in the working
+// values; throws FloatingPointError when one cannot be.
+double dynamicLoadFactor(SelectionState &state, const ModelRecord &model, double staticLoad,
+                         double speed);
+
+// The cushioning curves with the speed each allows for the state's mass, as
+// the calculation stores it.
+// Only meaningful for a positive mass: the calculation runs no curve otherwise.
+struct CurveSpeed
+{
+    double bore;      // mm
+    double massLimit; // kg
+    bool aboveMassLimit;
+    double speed; // m/s, 0 above the mass limit
+};
+inline constexpr int kCushioningCurveCount = 8; // one per bore
+std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &state);
+// The curve that limits a model, -1 for one without.
+int cushioningCurveOf(CatalogueSlot at);
+
+// The load across the profile in N: the force along z (or y with the carriage
+// at the side) with the weight where it bears on the carriage.
+double beamLoad(const SelectionState &state, double weight);
+
+// The second moment of area (cm^4) the profile bends with under the carriage
+// position, 0 for a slot whose deflection is not computed.
+double profileInertia(const SelectionState &state, const ModelRecord &model);
 
 // The deflection in mm of one span of length s (mm) under a point load P (N)
 // at mid-span and the profile's own weight, for a second moment of area in cm^4.

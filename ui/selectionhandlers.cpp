@@ -99,6 +99,7 @@ void TForm2::FormCreate()
 void TForm2::Ausgabe()
 {
     fillResultGrids(m_state, m_grids);
+    refreshDetails();
 }
 
 void TForm2::emasseExit()

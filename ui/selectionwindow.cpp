@@ -425,6 +425,7 @@ void TForm2::setTabOrders()
 
 void TForm2::connectHandlers()
 {
+    connectDetails();
     m_leave = new LeaveWatcher(this);
     const std::pair<QWidget *, void (TForm2::*)()> leaves[] = {
         {m_emasse, &TForm2::emasseExit},

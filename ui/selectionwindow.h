@@ -18,6 +18,7 @@
 // Widgets carry the names of the form (objectName) and handlers the names of
 // its events, so that the two can be told apart from each other's reference.
 
+#include "breakdown.h"
 #include "casetexts.h"
 #include "filedialogs.h"
 #include "loadcaseinputs.h"
@@ -30,6 +31,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 class QCheckBox;
@@ -44,6 +46,7 @@ class QToolButton;
 namespace korvix {
 
 class LeaveWatcher;
+class ModelDetailsWindow;
 class Notebook;
 class ResultGrid;
 class SpinButton;
@@ -73,6 +76,11 @@ public:
     Notebook *inputNotebook() const { return m_notebook1; }
     Notebook *resultNotebook() const { return m_notebook2; }
     ResultGrid *resultGrid(int family) const { return m_grids[size_t(family - 1)]; }
+    // The "Model details" window, once a grid's row has been opened in it.
+    ModelDetailsWindow *detailsWindow() const { return m_details; }
+    // Opens the details of the model in a grid's row (the grid's current row
+    // when row is -1); a row without a model opens nothing.
+    void openDetails(int family, int row = -1);
 
     // Creation and output
     void FormCreate();
@@ -159,6 +167,11 @@ private:
     void buildResultPages();
     void setTabOrders();
     void connectHandlers();
+    // The grids' ways into the details window, and what follows each calculation.
+    void connectDetails();
+    void refreshDetails();
+    void followRow(int family, int row);
+    std::optional<CatalogueSlot> modelInRow(int family, int row) const;
 
     // Runs a handler under the error report.
     void handle(void (TForm2::*handler)());
@@ -201,6 +214,8 @@ private:
     Notebook *m_notebook2 = nullptr;
     std::array<ResultGrid *, kFamilyCount> m_grids{};
     LeaveWatcher *m_leave = nullptr;
+    ModelDetailsWindow *m_details = nullptr;
+    SelectionBreakdown m_breakdown; // of the results the grids show
 
     QToolButton *m_print = nullptr;
     QToolButton *m_printerSetup = nullptr;

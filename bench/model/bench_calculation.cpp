@@ -1,5 +1,6 @@
 // Speed of the calculation core and of the batch command.
 //   bench_calculation --benchmark_min_time=0.2
+#include "breakdown.h"
 #include "calculation.h"
 #include "fastnumber.h"
 #include "loadcase.h"
@@ -148,7 +149,26 @@ void numbersByShortWays(benchmark::State &bench)
 
 } // namespace
 
+// The breakdown of all 36 models of the typical case, to set beside typicalCase:
+// it is meant to cost at most twice one calculation.
+void explainTypicalCase(benchmark::State &bench)
+{
+    const SelectionState state = stateWith({{"mass", "12"},
+                                            {"l1", "40"},
+                                            {"l2", "25"},
+                                            {"l3", "10"},
+                                            {"fx", "30"},
+                                            {"s1", "50"},
+                                            {"stroke", "1500"},
+                                            {"speed", "500"}});
+    for (auto _ : bench) {
+        const SelectionBreakdown breakdown = explainSelection(state);
+        benchmark::DoNotOptimize(breakdown.models.data());
+    }
+}
+
 BENCHMARK(typicalCase);
+BENCHMARK(explainTypicalCase);
 BENCHMARK(longestStroke);
 BENCHMARK(hugeStroke);
 BENCHMARK(slowestSpeedSearch);

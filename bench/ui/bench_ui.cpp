@@ -6,6 +6,7 @@
 // --start-child, which starts the program as app/main.cpp does and reports
 // back when the start window is exposed.
 
+#include "modeldetails.h"
 #include "selectionwindow.h"
 #include "startup.h"
 #include "startwindow.h"
@@ -73,7 +74,9 @@ int runStartChild(int argc, char **argv, long long launchedAt)
     return 0;
 }
 
-void BM_EntryHandled(benchmark::State &state)
+// One entry taken: stored, calculated, grids refilled; with the details window
+// open, refilled too.
+void entryHandled(benchmark::State &state, bool withDetails)
 {
     korvix::TForm2 form;
     form.show();
@@ -94,6 +97,8 @@ void BM_EntryHandled(benchmark::State &state)
     auto *mass = form.findChild<QLineEdit *>(QStringLiteral("emasse"));
     auto *l1 = form.findChild<QLineEdit *>(QStringLiteral("el1"));
     mass->setFocus();
+    if (withDetails)
+        form.openDetails(2, 3);
 
     std::vector<double> samples;
     bool heavy = false;
@@ -111,7 +116,46 @@ void BM_EntryHandled(benchmark::State &state)
     }
     state.counters["median_ms"] = median(samples);
 }
+void BM_EntryHandled(benchmark::State &state)
+{
+    entryHandled(state, false);
+}
 BENCHMARK(BM_EntryHandled)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_EntryHandledWithDetailsOpen(benchmark::State &state)
+{
+    entryHandled(state, true);
+}
+BENCHMARK(BM_EntryHandledWithDetailsOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Opening the details window on a grid row, from closed to shown and filled.
+void BM_DetailsOpened(benchmark::State &state)
+{
+    korvix::TForm2 form;
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) {
+        state.SkipWithError("the window did not become active");
+        return;
+    }
+    form.findChild<QLineEdit *>(QStringLiteral("emasse"))->setText(QStringLiteral("20"));
+    form.findChild<QLineEdit *>(QStringLiteral("el1"))->setFocus();
+    std::vector<double> samples;
+    int family = 2;
+    for (auto _ : state) {
+        family = family % 6 + 1;
+        const auto start = std::chrono::steady_clock::now();
+        form.openDetails(family, 3);
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e3);
+        form.detailsWindow()->hide();
+        QCoreApplication::processEvents();
+    }
+    state.counters["median_ms"] = median(samples);
+}
+BENCHMARK(BM_DetailsOpened)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ProgramStart(benchmark::State &state)
 {

@@ -203,6 +203,10 @@ private slots:
     void failedWriteHasItsOwnStatus_data();
     void failedWriteHasItsOwnStatus();
     void reportGetsTheInputsAsWritten();
+    void explainedBatchAddsTwoColumns();
+    void explainedJsonAddsBreakdowns_data();
+    void explainedJsonAddsBreakdowns();
+    void explainsOneModelAfterTheGrids();
 };
 
 void TestCli::answersInput_data()
@@ -250,6 +254,15 @@ void TestCli::answersInput_data()
     QTest::newRow("not NAME=VALUE") << QStringList{"mass"} << 2 << "mass";
     QTest::newRow("report option without report") << QStringList{"--landscape"} << 2 << "--report";
     QTest::newRow("calculation overflows") << QStringList{"s3=1e30", "fy=1e30"} << 3 << "overflow";
+    QTest::newRow("explained, any case") << QStringList{"--explain=tq-a-25"} << 0 << "";
+    QTest::newRow("explain an unknown model")
+        << QStringList{"--explain=TQ-A-26"} << 2 << R"("TQ-A-26" is no model of the catalogue)";
+    QTest::newRow("explain one model in batch")
+        << QStringList{"--batch", "-", "--explain=TQ-A-25"} << 2 << "--explain";
+    QTest::newRow("explain a report")
+        << QStringList{"--explain", "--report", "x.pdf"} << 2 << "--report";
+    QTest::newRow("explained overflow")
+        << QStringList{"s3=1e30", "fy=1e30", "--explain"} << 3 << "overflow";
 }
 
 void TestCli::answersInput()
@@ -669,6 +682,93 @@ void TestCli::reportGetsTheInputsAsWritten()
 
     QCOMPARE(runCommand({"--report", "case.pdf", "--resolution", "0"}, {}, writer).status, 2);
     QCOMPARE(runCommand({"--report", "case.pdf", "--paper", "A3"}, {}, writer).status, 2);
+}
+
+void TestCli::explainedBatchAddsTwoColumns()
+{
+    const std::string csv = "fx,mass,speed,l2\n200,10,300,0\n0,10,1500,0\n0,10,100,200\n";
+    const Answer plain = runCommand({"--batch", "-"}, csv);
+    const Answer explained = runCommand({"--batch", "-", "--explain"}, csv);
+    QCOMPARE(explained.status, 0);
+    const QStringList plainLines = plain.out.split('\n');
+    const QStringList lines = explained.out.split('\n');
+    QCOMPARE(lines.size(), plainLines.size());
+    QCOMPARE(lines[0], plainLines[0] + ",limit,largest_term");
+    // Every row is the plain one with the two cells added, nothing else changed.
+    for (int i = 1; i < lines.size() - 1; ++i) {
+        QCOMPARE(lines[i].section(',', 0, -3), plainLines[i]);
+        QCOMPARE(lines[i].count(','), 11);
+    }
+    QVERIFY(lines.contains("1,2,1,TQ-A-16,1.1000000000000001,0.10000000000000001,0,0,0,0,thrust,"
+                           "normal_force"));
+    QVERIFY(lines.contains("1,1,3,TQ-F-25-N00,1.1000000000000001,2,0,0,0,0,no_cushioning,"
+                           "normal_force"));
+    QVERIFY(lines.contains("2,2,3,TQ-A-25,0.2802857142857143,1.4512154254816925,0,0,0,0,"
+                           "cushioning_curve,normal_force"));
+    QVERIFY(lines.contains("2,2,4,TQ-A-32,0.21326086956521742,1.7348702803480103,0,0,0,1,,"
+                           "normal_force"));
+    QVERIFY(lines.contains("3,2,3,TQ-A-25,1.3129172932330826,0.10000000000000001,0,0,0,0,load,"
+                           "moment_y"));
+}
+
+void TestCli::explainedJsonAddsBreakdowns_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("explained");
+    QTest::newRow("every model") << QStringList{"mass=10", "l1=50", "--json", "--explain"} << 36;
+    QTest::newRow("one model") << QStringList{"mass=10", "l1=50", "--json", "--explain=TQ-A-25"}
+                               << 1;
+}
+
+void TestCli::explainedJsonAddsBreakdowns()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, explained);
+    const Answer answer = runCommand(arguments);
+    QCOMPARE(answer.status, 0);
+    QJsonObject object = QJsonDocument::fromJson(answer.out.toUtf8()).object();
+    QCOMPARE(object["recommended"].toArray().size(), 6);
+    QCOMPARE(object["recommended"][1].toString(), "TQ-A-16");
+    QJsonArray models = object["models"].toArray();
+    int withBreakdown = 0;
+    for (qsizetype i = 0; i < models.size(); ++i) {
+        QJsonObject model = models[i].toObject();
+        if (model.contains("explain")) {
+            ++withBreakdown;
+            const QJsonObject breakdown = model["explain"].toObject();
+            for (const char *key : {"terms", "signed_sum", "thrust", "speed", "deflection",
+                                    "suitable", "limit", "reasons", "utilisation_percent"})
+                QVERIFY2(breakdown.contains(key), key);
+            QCOMPARE(breakdown["suitable"].toBool(), model["suitable"].toBool());
+            if (model["designation"] == "TQ-A-25") {
+                QCOMPARE(breakdown["speed"]["search"]["stopped_at_m_s"].toDouble(), 0.8);
+                QCOMPARE(breakdown["terms"]["moment_y"]["load_N_mm"].toDouble(), 0.0);
+                QCOMPARE(breakdown["terms"]["normal_force"]["weight_part_N"].toDouble(), 10 * 9.81);
+            }
+        }
+        model.remove("explain");
+        models[i] = model;
+    }
+    QCOMPARE(withBreakdown, explained);
+    // Without the additions it is the plain object.
+    object["models"] = models;
+    object.remove("recommended");
+    QCOMPARE(
+        object,
+        QJsonDocument::fromJson(runCommand({"mass=10", "l1=50", "--json"}).out.toUtf8()).object());
+}
+
+void TestCli::explainsOneModelAfterTheGrids()
+{
+    const Answer plain = runCommand({"mass=10", "l1=50", "speed=1200"});
+    const Answer answer = runCommand({"mass=10", "l1=50", "speed=1200", "--explain=tq-a-25"});
+    QCOMPARE(answer.status, 0);
+    QVERIFY(answer.out.startsWith(plain.out + "\nTQ-A-25: unsuitable\n"));
+    for (const char *line :
+         {"  reason = v max 0.8 m/s below the entered 1.2 m/s: braking "
+          "moments at the end positions",
+          "  dynamic load factor there = 1.131", "first suitable model of the family: TQ-A-40"})
+        QVERIFY2(answer.out.contains(QString(line) + "\n"), line);
 }
 
 QTEST_APPLESS_MAIN(TestCli)

@@ -192,7 +192,7 @@ void TestResources::helpIndexNamesExistingPages()
     }
     QVERIFY(!entries.value(QStringLiteral("title")).isEmpty());
     // The program asks for the contents, help on help and the contexts 2, 5 and 15.
-    for (const char *key : {"contents", "helponhelp", "2", "5", "15"}) {
+    for (const char *key : {"contents", "helponhelp", "2", "5", "15", "16"}) {
         const QString page = entries.value(QLatin1String(key));
         QVERIFY2(!page.isEmpty(), key);
         QVERIFY2(QFile::exists(kDataDir + QStringLiteral("/help/") + page), qPrintable(page));

@@ -2,6 +2,7 @@
 
 #include "animate1.h"
 #include "arrowbuttons.h"
+#include "modeldetails.h"
 #include "notebook.h"
 #include "resultgrid.h"
 #include "selectionwindow.h"
@@ -19,9 +20,14 @@ using namespace korvix::test;
 
 // Automatic page turns, the pressure stepper and the speed field, driven on
 // the real window with the keyboard and the mouse.
+// Every case runs twice: once as the window opens, once with the "Model
+// details" window open beside it, which must change nothing of the focus.
 class TestPageTurning : public QObject
 {
     Q_OBJECT
+
+public:
+    explicit TestPageTurning(bool withDetails) : m_withDetails(withDetails) {}
 
 private slots:
     void initTestCase() { installFontSubstitutions(); }
@@ -88,12 +94,20 @@ private:
     }
 
     std::unique_ptr<TForm2> m_form;
+    bool m_withDetails;
 };
 
 void TestPageTurning::init()
 {
     m_form = std::make_unique<TForm2>();
     QVERIFY(showActive(m_form.get()));
+    if (m_withDetails) {
+        QWidget *focus = QApplication::focusWidget();
+        m_form->openDetails(2, 3);
+        QVERIFY(QTest::qWaitForWindowExposed(m_form->detailsWindow()));
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QVERIFY(m_form->isActiveWindow());
+    }
 }
 
 void TestPageTurning::cleanup()
@@ -435,5 +449,12 @@ void TestPageTurning::leavingSpeedTurnsToMounting()
     QVERIFY(animation->isRunning());
 }
 
-QTEST_MAIN(TestPageTurning)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestPageTurning plain(false);
+    TestPageTurning withDetails(true);
+    return QTest::qExec(&plain, argc, argv) | QTest::qExec(&withDetails, argc, argv);
+}
 #include "tst_pageturning.moc"

@@ -1,0 +1,414 @@
+#include "breakdown.h"
+
+#include "catalogue.h"
+#include "numbertext.h"
+#include "resulttexts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace korvix {
+
+std::string breakdownNumber(double value)
+{
+    if (!std::isfinite(value))
+        return value > 0 ? "inf" : (value < 0 ? "-inf" : "nan");
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    if (error != std::errc())
+        return "?";
+    std::string text(buffer, end);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+namespace {
+
+std::string percentText(double ratio)
+{
+    return FormatFixed(ratio * 100, 0, 0) + " %";
+}
+
+struct TermName
+{
+    const char *key;
+    const char *name;
+    const char *unit;
+};
+constexpr TermName kTermNames[kLoadTermCount] = {
+    {"normal_force", "force along z", "N"}, {"lateral_force", "force along y", "N"},
+    {"moment_x", "moment about x", "N*mm"}, {"moment_y", "moment about y", "N*mm"},
+    {"moment_z", "moment about z", "N*mm"},
+};
+
+// The static terms of one model; stores the moments as the calculation does.
+void explainStatics(SelectionState &s, const LoadCaseTerms &c, const WeightParts &weight,
+                    ModelBreakdown &m)
+{
+    const ModelRecord &model = entryAt(s.ModelCatalogue, m.at);
+    const StaticTerms t = rateStatically(s, c, model);
+    const double loads[] = {c.normalLoad, c.lateralLoad, c.momentX, c.momentY, c.momentZ};
+    const std::optional<double> parts[] = {weight.normal, weight.lateral, weight.momentX,
+                                           weight.momentY, weight.momentZ};
+    const double ratings[] = {model.RatedFz, model.RatedFy, model.RatedMx, model.RatedMy,
+                              model.RatedMz};
+    const double ratios[] = {t.normal, t.lateral, t.momentX, t.momentY, t.momentZ};
+    for (int i = 0; i < kLoadTermCount; ++i) {
+        LoadTerm &term = m.terms[i];
+        term.key = kTermNames[i].key;
+        term.name = kTermNames[i].name;
+        term.unit = kTermNames[i].unit;
+        term.leftOut = ratings[i] == 0;
+        // A moment's term divides the moment as stored.
+        term.load = i >= 2 && !term.leftOut ? StoredReal::checked(loads[i]) : loads[i];
+        term.weightPart = parts[i];
+        term.rating = ratings[i];
+        term.ratio = ratios[i];
+    }
+    m.signedSum = t.signedSum;
+    m.staticLoad = t.loadFactor;
+    m.thrustAvailable = t.thrustAvailable;
+    m.pressure = s.Pressure;
+    m.thrustNeeded = c.thrustNeeded;
+    m.thrustPassed = !t.thrustShort;
+    m.loadFactor = t.loadFactor;
+}
+
+// The dynamic load factor at one speed, or none where a moment cannot be
+// stored there; the calculation's own outcome does not depend on it.
+std::optional<double> dynamicFactorAt(SelectionState &s, const ModelRecord &model,
+                                      double staticLoad, double speed)
+{
+    try {
+        return dynamicLoadFactor(s, model, staticLoad, speed);
+    } catch (const FloatingPointError &) {
+        return std::nullopt;
+    }
+}
+
+void explainSpeedSearch(SelectionState &s, ModelBreakdown &m)
+{
+    const ModelRecord &model = entryAt(s.ModelCatalogue, m.at);
+    const bool lite = m.at.family == familyNumber(ModelFamily::Lite);
+    if (lite && m.at.slot >= 3 && m.at.slot <= 5) {
+        m.withoutCushioning = true;
+        m.speedRule = SpeedRule::NotRated;
+        m.loadFactor = kOverloadMarker;
+        m.maxSpeed = entryAt(s.MaxSpeed, m.at); // not written, not shown
+        return;
+    }
+    m.speedRule = SpeedRule::SpeedSearch;
+    const SpeedSearchStop stop = searchPermissibleSpeed(s, model, m.staticLoad);
+    m.maxSpeed = stop.speed;
+    if (model.CushionLength == 0)
+        return;
+    SpeedSearchResult search;
+    search.stoppedAt = m.maxSpeed;
+    // A search that ran through tried 2.0 m/s only where the factor might reach 1 there.
+    const std::optional<double> atStop =
+        stop.stoppedByFactor ? stop.factor : dynamicFactorAt(s, model, m.staticLoad, m.maxSpeed);
+    search.loadFactorAtStop = atStop.value_or(std::numeric_limits<double>::infinity());
+    search.reachedOne = search.loadFactorAtStop >= 1;
+    search.enteredSpeed = s.Speed;
+    search.loadFactorAtEnteredSpeed = dynamicFactorAt(s, model, m.staticLoad, s.Speed);
+    m.speedSearch = search;
+}
+
+void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, ModelBreakdown &m)
+{
+    const int curve = cushioningCurveOf(m.at);
+    if (m.speedRule != SpeedRule::SpeedSearch || curve < 0)
+        return;
+    m.cushioningCurve = curves[curve];
+    if (m.cushioningCurve->speed < m.maxSpeed) {
+        m.maxSpeed = m.cushioningCurve->speed;
+        m.speedRule = SpeedRule::CushioningCurve;
+    }
+}
+
+void explainDeflection(SelectionState &s, double weight, ModelBreakdown &m)
+{
+    DeflectionBreakdown &d = m.deflection;
+    m.deflectionValue = entryAt(s.Deflection, m.at);
+    m.supportedDeflection = entryAt(s.SupportedDeflection, m.at);
+    m.centreSupportCount = entryAt(s.CentreSupportCount, m.at);
+    if (m.at.family == familyNumber(ModelFamily::HeavyDutyPrecision)) {
+        d.kind = DeflectionBreakdown::Kind::NeverComputed;
+        return;
+    }
+    if (s.MountingPosition == MountingPosition::Vertical) {
+        d.kind = DeflectionBreakdown::Kind::Vertical;
+        m.deflectionValue = 0;
+        m.supportedDeflection = 0;
+        return;
+    }
+    const ModelRecord &model = entryAt(s.ModelCatalogue, m.at);
+    d.inertia = profileInertia(s, model);
+    if (d.inertia == 0)
+        return;
+    s.BeamLoad = beamLoad(s, weight);
+    d.beamLoad = s.BeamLoad;
+    d.unsupported =
+        StoredReal::checked(spanDeflection(s.Stroke, s.BeamLoad, d.inertia, model.MassPerMetre));
+    m.deflectionValue = d.unsupported;
+    d.supportsNeeded = d.unsupported > kDeflectionLimit;
+    m.supportedDeflection = 0;
+    if (!d.supportsNeeded)
+        return;
+    const SupportResult supports =
+        findCentreSupports(s.Stroke, s.BeamLoad, d.inertia, model.MassPerMetre);
+    d.supported = StoredReal::checked(supports.supportedDeflection);
+    d.centreSupports = StoredReal::checked(supports.spanCount - 1);
+    m.supportedDeflection = d.supported;
+    m.centreSupportCount = d.centreSupports;
+}
+
+// --- Verdict -----------------------------------------------------------------
+
+struct Reason
+{
+    double degree; // how far past its limit: sorts the sentences, largest first
+    std::string text;
+};
+
+std::string loadSentence(const ModelBreakdown &m)
+{
+    std::vector<const LoadTerm *> counted;
+    for (const LoadTerm &term : m.terms)
+        if (!term.leftOut && term.ratio != 0)
+            counted.push_back(&term);
+    std::stable_sort(counted.begin(), counted.end(), [](const LoadTerm *a, const LoadTerm *b) {
+        return std::fabs(a->ratio) > std::fabs(b->ratio);
+    });
+    std::string text = "load capacity " + percentText(m.loadFactor);
+    const char *separator = ": ";
+    for (const LoadTerm *term : counted) {
+        text += separator;
+        text += term->name;
+        text += ' ';
+        text += percentText(term->ratio);
+        separator = ", ";
+    }
+    return text;
+}
+
+std::string speedCause(const ModelBreakdown &m)
+{
+    switch (m.speedRule) {
+    case SpeedRule::CushionedExternally:
+        return "the highest speed of the range when cushioned externally";
+    case SpeedRule::NotRated:
+        return "no cushioning of its own";
+    case SpeedRule::SpeedSearch:
+        return "braking moments at the end positions";
+    case SpeedRule::CushioningCurve: {
+        const CurveSpeed &curve = *m.cushioningCurve;
+        std::string text = "cushioning of the " + breakdownNumber(curve.bore) + " mm bore";
+        if (curve.aboveMassLimit)
+            text += ", the mass is above its limit of " + breakdownNumber(curve.massLimit) + " kg";
+        return text;
+    }
+    }
+    return {};
+}
+
+std::vector<Reason> reasonsOf(const ModelBreakdown &m)
+{
+    constexpr double kAbsolute = std::numeric_limits<double>::infinity();
+    std::vector<Reason> reasons;
+    const bool overloaded = m.loadFactor > 1.0;
+    if (overloaded && m.withoutCushioning)
+        reasons.push_back({kAbsolute, "no cushioning of its own: it needs the mass cushioned "
+                                      "externally"});
+    else if (overloaded && !m.thrustPassed)
+        reasons.push_back({m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute,
+                           "thrust " + breakdownNumber(m.thrustAvailable) + " N at " +
+                               breakdownNumber(m.pressure) + " bar is less than " +
+                               breakdownNumber(m.thrustNeeded) + " N"});
+    else if (overloaded)
+        reasons.push_back({m.loadFactor, loadSentence(m)});
+    if (m.maxSpeed < m.enteredSpeed)
+        reasons.push_back({m.maxSpeed > 0 ? m.enteredSpeed / m.maxSpeed : kAbsolute,
+                           "v max " + breakdownNumber(m.maxSpeed) + " m/s below the entered " +
+                               breakdownNumber(m.enteredSpeed) + " m/s: " + speedCause(m)});
+    std::stable_sort(reasons.begin(), reasons.end(),
+                     [](const Reason &a, const Reason &b) { return a.degree > b.degree; });
+    return reasons;
+}
+
+Limit limitOf(const ModelBreakdown &m, const SelectionState &s)
+{
+    if (m.loadFactor > 1.0) {
+        if (m.withoutCushioning)
+            return Limit::NoCushioning;
+        return m.thrustPassed ? Limit::Load : Limit::Thrust;
+    }
+    if (m.maxSpeed < s.Speed)
+        return m.speedRule == SpeedRule::CushioningCurve ? Limit::CushioningCurve
+                                                         : Limit::SpeedSearch;
+    return Limit::None;
+}
+
+void judge(SelectionState &s, ModelBreakdown &m)
+{
+    // The grid's own rule, on the results as the calculation stores them.
+    entryAt(s.LoadFactor, m.at) = m.loadFactor;
+    entryAt(s.MaxSpeed, m.at) = m.maxSpeed;
+    entryAt(s.Deflection, m.at) = m.deflectionValue;
+    entryAt(s.SupportedDeflection, m.at) = m.supportedDeflection;
+    entryAt(s.CentreSupportCount, m.at) = m.centreSupportCount;
+    m.suitable = isSuitableOnScreen(s, m.at.family, m.at.slot);
+    m.enteredSpeed = s.Speed;
+    m.limit = limitOf(m, s);
+    double largest = 0;
+    for (int i = 0; i < kLoadTermCount; ++i) {
+        const LoadTerm &term = m.terms[i];
+        if (!term.leftOut && std::fabs(term.ratio) > largest) {
+            largest = std::fabs(term.ratio);
+            m.largestTerm = i;
+        }
+    }
+    m.utilisation = largest * 100;
+}
+
+// Every model in the calculation's own order of steps (all static terms, then
+// the speeds, then the deflections), so that a value too large to store is met
+// where the calculation meets it.
+void explainAll(SelectionState &s, std::vector<ModelBreakdown> &models)
+{
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const SlotRange slots = occupiedSlots(family);
+        for (int slot = slots.first; slot <= slots.last; ++slot) {
+            ModelBreakdown &m = models.emplace_back();
+            m.at = {family, slot};
+            m.designation = entryAt(s.ModelCatalogue, family, slot).Designation;
+        }
+    }
+    const LoadCaseTerms terms = loadCaseTerms(s);
+    const WeightParts weight = weightParts(s, terms.weight);
+    for (ModelBreakdown &m : models)
+        explainStatics(s, terms, weight, m);
+    for (ModelBreakdown &m : models) {
+        if (s.MassCushionedExternally) {
+            m.speedRule = SpeedRule::CushionedExternally;
+            m.maxSpeed = kSpeedCeiling;
+        } else {
+            explainSpeedSearch(s, m);
+        }
+    }
+    // The curves only ever lower a speed, after every search has run.
+    if (s.Mass > 0) {
+        const auto curves = cushioningCurveSpeeds(s);
+        for (ModelBreakdown &m : models)
+            explainCurve(curves, m);
+    }
+    for (ModelBreakdown &m : models)
+        explainDeflection(s, terms.weight, m);
+    for (ModelBreakdown &m : models)
+        judge(s, m);
+}
+
+} // namespace
+
+bool sameDesignation(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+const char *limitKey(Limit limit)
+{
+    switch (limit) {
+    case Limit::None:
+        return "";
+    case Limit::Load:
+        return "load";
+    case Limit::Thrust:
+        return "thrust";
+    case Limit::NoCushioning:
+        return "no_cushioning";
+    case Limit::SpeedSearch:
+        return "speed_search";
+    case Limit::CushioningCurve:
+        return "cushioning_curve";
+    }
+    return "";
+}
+
+const ModelBreakdown *SelectionBreakdown::find(CatalogueSlot at) const
+{
+    for (const ModelBreakdown &m : models)
+        if (m.at == at)
+            return &m;
+    return nullptr;
+}
+
+const ModelBreakdown *SelectionBreakdown::find(std::string_view designation) const
+{
+    for (const ModelBreakdown &m : models)
+        if (sameDesignation(m.designation, designation))
+            return &m;
+    return nullptr;
+}
+
+SelectionBreakdown explainSelection(const SelectionState &state)
+{
+    SelectionBreakdown breakdown;
+    SelectionState scratch = state; // working values and the tables' kept entries
+    breakdown.models.reserve(36);
+    try {
+        explainAll(scratch, breakdown.models);
+    } catch (const FloatingPointError &error) {
+        // The calculation's own run decides which of its errors the user is shown.
+        breakdown.models.clear();
+        breakdown.error = error.what();
+        SelectionState calculated = state;
+        try {
+            Berechnung(calculated);
+        } catch (const FloatingPointError &first) {
+            breakdown.error = first.what();
+        }
+        return breakdown;
+    }
+    for (const ModelBreakdown &m : breakdown.models)
+        if (m.suitable && !breakdown.recommended[m.at.family])
+            breakdown.recommended[m.at.family] = m.at;
+    return breakdown;
+}
+
+std::vector<std::string> reasonsFor(const ModelBreakdown &m)
+{
+    std::vector<std::string> texts;
+    for (Reason &reason : reasonsOf(m))
+        texts.push_back(std::move(reason.text));
+    return texts;
+}
+
+std::string verdictLine(const ModelBreakdown &m)
+{
+    if (!m.suitable) {
+        std::string line = "unsuitable";
+        const char *separator = ": ";
+        for (const std::string &reason : reasonsFor(m)) {
+            line += separator + reason;
+            separator = "; ";
+        }
+        return line;
+    }
+    std::string line = "suitable: load capacity " + percentText(m.loadFactor) + ", v max " +
+                       breakdownNumber(m.maxSpeed) + " m/s";
+    if (m.largestTerm >= 0)
+        line += ", largest term " + std::string(m.terms[m.largestTerm].name) + " " +
+                FormatFixed(m.utilisation, 0, 0) + " %";
+    return line;
+}
+
+} // namespace korvix

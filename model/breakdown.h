@@ -1,0 +1,130 @@
+#pragma once
+
+// Why each model is rated as it is: every value that decided its row of the
+// result grids, worked out by the calculation's own per-slot steps, with the
+// verdict, the reasons for it in plain sentences and the margin of a model that fits.
+
+#include "calculation.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvix {
+
+// One term of the static load factor: a load divided by the model's rating.
+struct LoadTerm
+{
+    const char *key = "";  // stable name: normal_force, lateral_force, moment_x, moment_y, moment_z
+    const char *name = ""; // as a sentence names it
+    const char *unit = ""; // of the load and the rating: N or N*mm
+    double load = 0;       // the whole numerator, weight part included
+    std::optional<double> weightPart; // the weight's share, where the load case adds one
+    double rating = 0;
+    bool leftOut = false; // the model has no such rating: the term does not count
+    double ratio = 0;     // signed
+};
+
+enum class LoadTermKind { Normal, Lateral, MomentX, MomentY, MomentZ };
+inline constexpr int kLoadTermCount = 5;
+
+// Which rule set a model's maximum speed.
+enum class SpeedRule {
+    CushionedExternally, // 2.0 m/s for every model
+    NotRated,            // a light model without cushioning: ruled out, speed not written
+    SpeedSearch,
+    CushioningCurve,
+};
+
+// The rule that decided a verdict of "unsuitable".
+enum class Limit { None, Load, Thrust, NoCushioning, SpeedSearch, CushioningCurve };
+const char *limitKey(Limit limit); // "" for None
+
+struct SpeedSearchResult
+{
+    double stoppedAt = 0;    // m/s: the trial speed where the search stopped, or 2.0
+    bool reachedOne = false; // whether the dynamic load factor reached 1 there
+    double loadFactorAtStop = 0;
+    double enteredSpeed = 0;                        // m/s
+    std::optional<double> loadFactorAtEnteredSpeed; // none where a moment overflows
+};
+
+struct DeflectionBreakdown
+{
+    enum class Kind { Computed, Vertical, NeverComputed };
+    Kind kind = Kind::Computed;
+    double beamLoad = 0; // N
+    double inertia = 0;  // cm^4
+    double unsupported = 0;
+    double limit = kDeflectionLimit;
+    bool supportsNeeded = false;
+    double centreSupports = 0;
+    double supported = 0;
+};
+
+struct ModelBreakdown
+{
+    CatalogueSlot at;
+    std::string designation;
+
+    std::array<LoadTerm, kLoadTermCount> terms;
+    double signedSum = 0;  // of the terms, or of the overload marker and the moments
+    double staticLoad = 0; // its magnitude, as the calculation stores it
+
+    double pressure = 0;        // bar, as entered
+    double thrustAvailable = 0; // N at the entered pressure
+    double thrustNeeded = 0;    // N
+    bool thrustPassed = true;
+    bool withoutCushioning = false; // a light model ruled out for having none
+
+    SpeedRule speedRule = SpeedRule::SpeedSearch;
+    std::optional<SpeedSearchResult> speedSearch;
+    std::optional<CurveSpeed> cushioningCurve; // where one ran for the model
+
+    DeflectionBreakdown deflection;
+
+    // The results as the calculation stores them.
+    double loadFactor = 0;
+    double maxSpeed = 0;
+    double deflectionValue = 0;
+    double supportedDeflection = 0;
+    double centreSupportCount = 0;
+
+    double enteredSpeed = 0; // m/s
+
+    bool suitable = true; // by the grid's own rule
+    Limit limit = Limit::None;
+    int largestTerm = -1;   // index into terms, -1 where every term is 0
+    double utilisation = 0; // of the largest term, %
+};
+
+struct SelectionBreakdown
+{
+    std::string error;                  // the calculation's error text; empty when it ran through
+    std::vector<ModelBreakdown> models; // the 36 models in catalogue order; none after an error
+    std::array<std::optional<CatalogueSlot>, kFamilyCount + 1> recommended{}; // per family, from 1
+
+    const ModelBreakdown *find(CatalogueSlot at) const;
+    const ModelBreakdown *find(std::string_view designation) const;
+};
+
+// The breakdown of every model for the state's inputs; the state's results are
+// not needed (nor changed), only what the calculation leaves as it was.
+SelectionBreakdown explainSelection(const SelectionState &state);
+
+// Designations compared as a user types them: letters in either case.
+bool sameDesignation(std::string_view a, std::string_view b);
+
+// A number as the breakdown writes it: up to three decimals, no trailing
+// zeros, C-locale digits.
+std::string breakdownNumber(double value);
+
+// Why a model is unsuitable, one plain sentence per reason, largest first;
+// none for a suitable model.
+std::vector<std::string> reasonsFor(const ModelBreakdown &model);
+
+// One verdict in one line, as a tooltip shows it.
+std::string verdictLine(const ModelBreakdown &model);
+
+} // namespace korvix

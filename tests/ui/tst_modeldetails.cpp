@@ -1,0 +1,153 @@
+#include "uitest.h"
+
+#include "modeldetails.h"
+#include "notebook.h"
+#include "resultgrid.h"
+#include "selectionwindow.h"
+#include "windowfonts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace korvix;
+using namespace korvix::test;
+
+// The details window driven from the result grids with the keyboard and the mouse.
+class TestModelDetails : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutions(); }
+    void init();
+    void cleanup() { m_form.reset(); }
+
+    void opensFromTheChosenRow_data();
+    void opensFromTheChosenRow();
+    void followsTheRowAndEveryCalculation();
+    void escClosesAndF1AsksForItsHelp();
+    void rowsCarryTheirVerdict();
+    void everyPartIsNamed();
+
+private:
+    ResultGrid *showFamily(int family)
+    {
+        m_form->resultNotebook()->setCurrentPage(family - 1);
+        return m_form->resultGrid(family);
+    }
+    QPoint rowCentre(ResultGrid *grid, int row) const
+    {
+        return grid->visualRect(grid->model()->index(row, 0)).center();
+    }
+    QString shownFirstRow() const { return m_form->detailsWindow()->table()->item(0, 0)->text(); }
+
+    std::unique_ptr<TForm2> m_form;
+};
+
+void TestModelDetails::init()
+{
+    m_form = std::make_unique<TForm2>();
+    QVERIFY(showActive(m_form.get()));
+}
+
+void TestModelDetails::opensFromTheChosenRow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("double click") << "double click";
+}
+
+void TestModelDetails::opensFromTheChosenRow()
+{
+    QFETCH(QString, how);
+    ResultGrid *grid = showFamily(2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(grid, 3));
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QVERIFY(!m_form->detailsWindow());
+    if (how == "Enter")
+        QTest::keyClick(grid, Qt::Key_Return);
+    else
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rowCentre(grid, 3));
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    QVERIFY(details);
+    QVERIFY(QTest::qWaitForWindowExposed(details));
+    QCOMPARE(details->model(), (CatalogueSlot{2, 3}));
+    QCOMPARE(shownFirstRow(), QString("TQ-A-25"));
+    // Beside the selection window, and the keyboard stays where it was.
+    QVERIFY(details->frameGeometry().left() > m_form->frameGeometry().right());
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QVERIFY(m_form->isActiveWindow());
+}
+
+void TestModelDetails::followsTheRowAndEveryCalculation()
+{
+    ResultGrid *grid = showFamily(2);
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->setCurrentCell(3, 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(details));
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(details->model(), (CatalogueSlot{2, 4}));
+    QCOMPARE(shownFirstRow(), QString("TQ-A-32"));
+    QCOMPARE(details->verdict()->text(), QString("suitable: load capacity 0 %, v max 2 m/s"));
+
+    // An entry refills it, and the focus goes where the entry sends it, not there.
+    auto *mass = m_form->findChild<QLineEdit *>("emasse");
+    m_form->inputNotebook()->setCurrentPage(0);
+    mass->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(mass, "500");
+    QTest::keyClick(mass, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("el1"));
+    QVERIFY(m_form->isActiveWindow());
+    QVERIFY2(details->verdict()->text().startsWith("unsuitable: load capacity"),
+             qPrintable(details->verdict()->text()));
+}
+
+void TestModelDetails::escClosesAndF1AsksForItsHelp()
+{
+    HelpRecorder help(m_form->services());
+    m_form->openDetails(3, 1);
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(details));
+    details->takeKeyboard();
+    QVERIFY(QTest::qWaitForWindowActive(details));
+    QTest::keyClick(details->table(), Qt::Key_F1);
+    QCOMPARE(help.requests().size(), size_t(1));
+    QCOMPARE(help.requests().front(), (HelpRecorder::Request{HelpCommand::Context, 16}));
+    QTest::keyClick(details->table(), Qt::Key_Escape);
+    QVERIFY(!details->isVisible());
+}
+
+void TestModelDetails::rowsCarryTheirVerdict()
+{
+    // The light models without cushioning are ruled out once anything is entered.
+    auto *mass = m_form->findChild<QLineEdit *>("emasse");
+    mass->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(mass, "10");
+    QTest::keyClick(mass, Qt::Key_Tab);
+    const ResultGrid *lite = m_form->resultGrid(1);
+    QCOMPARE(lite->item(3, 2)->toolTip(),
+             QString("unsuitable: no cushioning of its own: it needs the mass cushioned "
+                     "externally"));
+    QVERIFY(
+        m_form->resultGrid(2)->item(3, 0)->toolTip().startsWith("suitable: load capacity 28 %"));
+    QVERIFY(lite->item(1, 0)->toolTip().isEmpty()); // an empty slot
+    QVERIFY(lite->item(0, 0)->toolTip().isEmpty()); // the header
+}
+
+void TestModelDetails::everyPartIsNamed()
+{
+    m_form->openDetails(6, 2);
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    QCOMPARE(details->windowTitle(), QString("Model details: TQ-E-25/SZ"));
+    for (QWidget *part : details->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(!part->accessibleName().isEmpty(), qPrintable(part->objectName()));
+    QVERIFY(!details->accessibleName().isEmpty());
+    QCOMPARE(details->table()->columnCount(), 3);
+}
+
+QTEST_MAIN(TestModelDetails)
+#include "tst_modeldetails.moc"

@@ -1,0 +1,159 @@
+#include "modeldetails.h"
+
+#include "breakdownrows.h"
+#include "windowservices.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace korvix {
+
+namespace {
+
+QTableWidgetItem *cellItem(QTableWidget *table, int row, int column)
+{
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        table->setItem(row, column, item);
+    }
+    return item;
+}
+
+void setCell(QTableWidget *table, int row, int column, const std::string &text, bool heading)
+{
+    QTableWidgetItem *item = cellItem(table, row, column);
+    const QString value = QString::fromStdString(text);
+    if (item->text() != value)
+        item->setText(value);
+    QFont font = item->font();
+    if (font.bold() != heading) {
+        font.setBold(heading);
+        item->setFont(font);
+    }
+}
+
+} // namespace
+
+ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_services(services)
+{
+    setObjectName("ModelDetails");
+    setWindowTitle("Model details");
+    setAccessibleName("Model details");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setProperty("helpContext", kHelpModelDetails);
+
+    m_verdict = new QLabel(this);
+    m_verdict->setObjectName("DetailsVerdict");
+    m_verdict->setAccessibleName("Verdict");
+    m_verdict->setWordWrap(true);
+    m_verdict->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+
+    m_table = new QTableWidget(0, 3, this);
+    m_table->setObjectName("DetailsTable");
+    m_table->setAccessibleName("Breakdown of the model");
+    m_table->setAccessibleDescription("Each value that decided the model's row, with its unit");
+    m_table->setHorizontalHeaderLabels({"what", "value", "unit"});
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setWordWrap(false);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+
+    m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_verdict);
+    layout->addWidget(m_table);
+    resize(560, 520);
+}
+
+void ModelDetailsWindow::showModel(const SelectionBreakdown &breakdown, CatalogueSlot at)
+{
+    m_model = at;
+    const ModelBreakdown *model = breakdown.find(at);
+    if (!model) {
+        // The calculation stopped: what the window's error report said.
+        m_verdict->setText(QString::fromStdString(breakdown.error));
+        m_table->setRowCount(0);
+        return;
+    }
+    setWindowTitle(QString::fromStdString("Model details: " + model->designation));
+    m_verdict->setText(QString::fromStdString(verdictLine(*model)));
+    const std::vector<BreakdownRow> rows = breakdownRows(*model);
+    m_table->setRowCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const BreakdownRow &r = rows[size_t(row)];
+        setCell(m_table, row, 0, r.what, r.heading);
+        setCell(m_table, row, 1, r.value, r.heading);
+        setCell(m_table, row, 2, r.unit, false);
+    }
+}
+
+void ModelDetailsWindow::showBeside(QWidget *owner)
+{
+    const QRect frame = owner->frameGeometry();
+    move(frame.right() + 8, frame.top());
+    // Some platforms activate every window that shows, whatever it asks; the
+    // activation that comes with the showing goes back to the window that had it.
+    m_returnTo = owner->isActiveWindow() ? owner : nullptr;
+    show();
+    QTimer::singleShot(kSettleTime, this, [this] { m_returnTo = nullptr; });
+}
+
+void ModelDetailsWindow::takeKeyboard()
+{
+    m_returnTo = nullptr;
+    raise();
+    activateWindow();
+    m_table->setFocus(Qt::OtherFocusReason);
+}
+
+bool ModelDetailsWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_returnTo) {
+        QPointer<QWidget> owner = m_returnTo;
+        m_returnTo = nullptr;
+        owner->activateWindow();
+    }
+    return QWidget::event(event);
+}
+
+bool ModelDetailsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Esc and F1 belong to this window, not to the shortcuts of the one that owns it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_F1) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && !isActiveWindow())
+        takeKeyboard();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModelDetailsWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        m_services.requestHelp(HelpCommand::Context, kHelpModelDetails);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace korvix

@@ -1,0 +1,99 @@
+// The selection window's side of the details window: a grid row opens it,
+// the current row and every calculation refill it, and each model row carries
+// its verdict as a tooltip.
+#include "selectionwindow.h"
+
+#include "catalogue.h"
+#include "modeldetails.h"
+#include "resultgrid.h"
+#include "resulttexts.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace korvix {
+
+std::optional<CatalogueSlot> TForm2::modelInRow(int family, int row) const
+{
+    const int slot = row + gridLayout(family).rowOffset;
+    const SlotRange occupied = occupiedSlots(family);
+    if (row < 1 || slot < occupied.first || slot > occupied.last)
+        return std::nullopt;
+    return CatalogueSlot{family, slot};
+}
+
+void TForm2::connectDetails()
+{
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        ResultGrid *grid = resultGrid(family);
+        connect(grid, &QTableWidget::currentCellChanged, this,
+                [this, family](int row) { followRow(family, row); });
+        // Enter or a double click; on the row the window already shows, they move
+        // the keyboard into it.
+        connect(grid, &QAbstractItemView::activated, this,
+                [this, family](const QModelIndex &index) {
+                    const std::optional<CatalogueSlot> at = modelInRow(family, index.row());
+                    if (at && m_details && m_details->isVisible() && m_details->model() == at)
+                        m_details->takeKeyboard();
+                    else
+                        openDetails(family, index.row());
+                });
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, family, grid](const QPoint &at) {
+                    const QModelIndex index = grid->indexAt(at);
+                    const int row = index.isValid() ? index.row() : grid->currentRow();
+                    if (!modelInRow(family, row))
+                        return;
+                    QMenu menu(grid);
+                    menu.setAccessibleName("Model row");
+                    QAction *details = menu.addAction("Details...");
+                    if (menu.exec(grid->viewport()->mapToGlobal(at)) == details)
+                        openDetails(family, row);
+                });
+    }
+}
+
+void TForm2::openDetails(int family, int row)
+{
+    if (row < 0)
+        row = resultGrid(family)->currentRow();
+    const std::optional<CatalogueSlot> at = modelInRow(family, row);
+    if (!at)
+        return;
+    if (!m_details)
+        m_details = new ModelDetailsWindow(m_services, this);
+    m_details->showModel(m_breakdown, *at);
+    if (!m_details->isVisible())
+        m_details->showBeside(this);
+}
+
+void TForm2::followRow(int family, int row)
+{
+    if (!m_details || !m_details->isVisible())
+        return;
+    if (const std::optional<CatalogueSlot> at = modelInRow(family, row))
+        m_details->showModel(m_breakdown, *at);
+}
+
+void TForm2::refreshDetails()
+{
+    m_breakdown = explainSelection(m_state);
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        ResultGrid *grid = resultGrid(family);
+        for (int row = 1; row < grid->rowCount(); ++row) {
+            const std::optional<CatalogueSlot> at = modelInRow(family, row);
+            const ModelBreakdown *model = at ? m_breakdown.find(*at) : nullptr;
+            const QString tip = model ? QString::fromStdString(verdictLine(*model)) : QString();
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                QTableWidgetItem *item = grid->item(row, column);
+                if (item && item->toolTip() != tip)
+                    item->setToolTip(tip);
+            }
+        }
+    }
+    if (m_details && m_details->isVisible() && m_details->model())
+        m_details->showModel(m_breakdown, *m_details->model());
+}
+
+} // namespace korvix
