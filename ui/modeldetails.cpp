@@ -6,9 +6,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvix {
 
@@ -61,6 +64,8 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     m_table->setAccessibleDescription("Each value that decided the model's row, with its unit");
     m_table->setHorizontalHeaderLabels({"what", "value", "unit"});
     m_table->verticalHeader()->hide();
+    // Rows as tight as the text: the whole breakdown of a model fits on one screen.
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setWordWrap(false);
@@ -101,8 +106,17 @@ void ModelDetailsWindow::showModel(const SelectionBreakdown &breakdown, Catalogu
 
 void ModelDetailsWindow::showBeside(QWidget *owner)
 {
+    // Beside the owner, on its left when only that side has room; never above
+    // or below the screen.
     const QRect frame = owner->frameGeometry();
-    move(frame.right() + 8, frame.top());
+    const QScreen *screen = owner->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(frame.topLeft(), size());
+    int x = frame.right() + 8;
+    if (x + width() > available.right() && frame.left() - 8 - width() >= available.left())
+        x = frame.left() - 8 - width();
+    const int y = std::clamp(frame.top(), available.top(),
+                             std::max(available.top(), available.bottom() - height()));
+    move(x, y);
     // Some platforms activate every window that shows, whatever it asks; the
     // activation that comes with the showing goes back to the window that had it.
     m_returnTo = owner->isActiveWindow() ? owner : nullptr;
