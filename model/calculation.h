@@ -70,11 +70,13 @@ StaticTerms rateStatically(SelectionState &state, const LoadCaseTerms &terms,
 double permissibleSpeed(SelectionState &state, const ModelRecord &model, double staticLoad);
 
 // The same search, with the dynamic load factor that stopped it where one did
-// (the trial speed it stopped at is then the result).
+// (the trial speed it stopped at is then the result), or at 2.0 m/s where the
+// search ran through and had to evaluate that speed exactly.
 struct SpeedSearchStop
 {
     double speed = 0;
     bool stoppedByFactor = false;
+    bool factorKnown = false; // factor is the one at speed
     double factor = 0;
 };
 SpeedSearchStop searchPermissibleSpeed(SelectionState &state, const ModelRecord &model,
