@@ -109,7 +109,8 @@ void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBre
     m.maxSpeed = stop.speed;
     if (model.CushionLength == 0)
         return;
-    SpeedSearchResult search;
+    // Filled in place: a whole result copied in behind its last store waits for that store.
+    SpeedSearchResult &search = m.speedSearch.emplace();
     search.stoppedAt = m.maxSpeed;
     // A search that ran through tried 2.0 m/s only where the factor might reach 1 there.
     const std::optional<double> atStop =
@@ -118,7 +119,6 @@ void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBre
     search.reachedOne = search.loadFactorAtStop >= 1;
     search.enteredSpeed = s.Speed;
     search.loadFactorAtEnteredSpeed = dynamicFactorAt(s, model, m.staticLoad, s.Speed);
-    m.speedSearch = search;
 }
 
 void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, ModelBreakdown &m)
