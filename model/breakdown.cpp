@@ -134,7 +134,7 @@ void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, M
 }
 
 void explainDeflection(const SelectionState &given, SelectionState &s, double weight,
-                       ModelBreakdown &m)
+                       ProfileSupports &profiles, ModelBreakdown &m)
 {
     DeflectionBreakdown &d = m.deflection;
     m.deflectionValue = entryAt(given.Deflection, m.at);
@@ -163,8 +163,7 @@ void explainDeflection(const SelectionState &given, SelectionState &s, double we
     m.supportedDeflection = 0;
     if (!d.supportsNeeded)
         return;
-    const SupportResult supports =
-        findCentreSupports(s.Stroke, s.BeamLoad, d.inertia, model.MassPerMetre);
+    const SupportResult &supports = profiles.of(s.BeamLoad, d.inertia, model.MassPerMetre);
     d.supported = StoredReal::checked(supports.supportedDeflection);
     d.centreSupports = StoredReal::checked(supports.spanCount - 1);
     m.supportedDeflection = d.supported;
@@ -311,8 +310,9 @@ void explainAll(const SelectionState &given, SelectionState &s, std::vector<Mode
         for (ModelBreakdown &m : models)
             explainCurve(curves, m);
     }
+    ProfileSupports profiles(s.Stroke);
     for (ModelBreakdown &m : models)
-        explainDeflection(given, s, terms.weight, m);
+        explainDeflection(given, s, terms.weight, profiles, m);
     for (ModelBreakdown &m : models)
         judge(s, m);
 }

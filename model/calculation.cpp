@@ -425,46 +425,9 @@ void rateSpeeds(SelectionState &s)
         applyCushioningCurves(s);
 }
 
-// --- Deflection --------------------------------------------------------------
-
-// The centre supports of each profile. Within one run the stroke and the beam
-// load are the same for every model, and the same profile serves several
-// families, so each profile's supports are searched once and reused: the same
-// inputs to the same function, so the same bits.
-class ProfileSupports
-{
-public:
-    explicit ProfileSupports(double stroke) : m_stroke(stroke) {}
-
-    const SupportResult &of(double beamLoad, double inertia, double massPerMetre)
-    {
-        for (int i = 0; i < m_count; ++i) {
-            const Known &known = m_known[i];
-            if (known.beamLoad == beamLoad && known.inertia == inertia &&
-                known.massPerMetre == massPerMetre)
-                return known.supports;
-        }
-        Known &added = m_known[m_count++];
-        added = {beamLoad, inertia, massPerMetre,
-                 findCentreSupports(m_stroke, beamLoad, inertia, massPerMetre)};
-        return added.supports;
-    }
-
-private:
-    struct Known
-    {
-        double beamLoad;
-        double inertia;
-        double massPerMetre;
-        SupportResult supports;
-    };
-
-    double m_stroke;
-    std::array<Known, kFamilyCount * kSlotCount> m_known;
-    int m_count = 0;
-};
-
 } // namespace
+
+// --- Deflection --------------------------------------------------------------
 
 double beamLoad(const SelectionState &s, double weight)
 {
@@ -701,6 +664,22 @@ SupportResult findCentreSupports(double stroke, double pointLoad, double inertia
         }
     }
     return {enough, enoughSag};
+}
+
+ProfileSupports::ProfileSupports(double stroke) : m_stroke(stroke) {}
+
+const SupportResult &ProfileSupports::of(double beamLoad, double inertia, double massPerMetre)
+{
+    for (int i = 0; i < m_count; ++i) {
+        const Known &known = m_known[i];
+        if (known.beamLoad == beamLoad && known.inertia == inertia &&
+            known.massPerMetre == massPerMetre)
+            return known.supports;
+    }
+    Known &added = m_known[m_count++];
+    added = {beamLoad, inertia, massPerMetre,
+             findCentreSupports(m_stroke, beamLoad, inertia, massPerMetre)};
+    return added.supports;
 }
 
 void Berechnung(SelectionState &s)

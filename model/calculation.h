@@ -125,4 +125,29 @@ struct SupportResult
 SupportResult findCentreSupports(double stroke, double pointLoad, double inertia,
                                  double massPerMetre);
 
+// The centre supports of each profile. Within one run the stroke and the beam
+// load are the same for every model, and the same profile serves several
+// families, so each profile's supports are searched once and reused: the same
+// inputs to the same function, so the same bits.
+class ProfileSupports
+{
+public:
+    explicit ProfileSupports(double stroke);
+
+    const SupportResult &of(double beamLoad, double inertia, double massPerMetre);
+
+private:
+    struct Known
+    {
+        double beamLoad;
+        double inertia;
+        double massPerMetre;
+        SupportResult supports;
+    };
+
+    double m_stroke;
+    std::array<Known, kFamilyCount * kSlotCount> m_known;
+    int m_count = 0;
+};
+
 } // namespace korvix
