@@ -1,6 +1,7 @@
 #include "breakdown.h"
 
 #include "catalogue.h"
+#include "loadcaseinputs.h"
 #include "numbertext.h"
 #include "resulttexts.h"
 
@@ -48,10 +49,10 @@ constexpr TermName kTermNames[kLoadTermCount] = {
 };
 
 // The static terms of one model; stores the moments as the calculation does.
-void explainStatics(SelectionState &s, const LoadCaseTerms &c, const WeightParts &weight,
-                    ModelBreakdown &m)
+void explainStatics(const ModelCatalogue &catalogue, SelectionState &s, const LoadCaseTerms &c,
+                    const WeightParts &weight, ModelBreakdown &m)
 {
-    const ModelRecord &model = entryAt(s.ModelCatalogue, m.at);
+    const ModelRecord &model = entryAt(catalogue, m.at);
     const StaticTerms t = rateStatically(s, c, model);
     const double loads[] = {c.normalLoad, c.lateralLoad, c.momentX, c.momentY, c.momentZ};
     const std::optional<double> parts[] = {weight.normal, weight.lateral, weight.momentX,
@@ -92,15 +93,15 @@ std::optional<double> dynamicFactorAt(SelectionState &s, const ModelRecord &mode
     }
 }
 
-void explainSpeedSearch(SelectionState &s, ModelBreakdown &m)
+void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBreakdown &m)
 {
-    const ModelRecord &model = entryAt(s.ModelCatalogue, m.at);
+    const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
     const bool lite = m.at.family == familyNumber(ModelFamily::Lite);
     if (lite && m.at.slot >= 3 && m.at.slot <= 5) {
         m.withoutCushioning = true;
         m.speedRule = SpeedRule::NotRated;
         m.loadFactor = kOverloadMarker;
-        m.maxSpeed = entryAt(s.MaxSpeed, m.at); // not written, not shown
+        m.maxSpeed = entryAt(given.MaxSpeed, m.at); // not written, not shown
         return;
     }
     m.speedRule = SpeedRule::SpeedSearch;
@@ -108,16 +109,16 @@ void explainSpeedSearch(SelectionState &s, ModelBreakdown &m)
     m.maxSpeed = stop.speed;
     if (model.CushionLength == 0)
         return;
-    SpeedSearchResult search;
+    // Filled in place: a whole result copied in behind its last store waits for that store.
+    SpeedSearchResult &search = m.speedSearch.emplace();
     search.stoppedAt = m.maxSpeed;
     // A search that ran through tried 2.0 m/s only where the factor might reach 1 there.
     const std::optional<double> atStop =
-        stop.stoppedByFactor ? stop.factor : dynamicFactorAt(s, model, m.staticLoad, m.maxSpeed);
+        stop.factorKnown ? stop.factor : dynamicFactorAt(s, model, m.staticLoad, m.maxSpeed);
     search.loadFactorAtStop = atStop.value_or(std::numeric_limits<double>::infinity());
     search.reachedOne = search.loadFactorAtStop >= 1;
     search.enteredSpeed = s.Speed;
     search.loadFactorAtEnteredSpeed = dynamicFactorAt(s, model, m.staticLoad, s.Speed);
-    m.speedSearch = search;
 }
 
 void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, ModelBreakdown &m)
@@ -132,12 +133,13 @@ void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, M
     }
 }
 
-void explainDeflection(SelectionState &s, double weight, ModelBreakdown &m)
+void explainDeflection(const SelectionState &given, SelectionState &s, double weight,
+                       ProfileSupports &profiles, ModelBreakdown &m)
 {
     DeflectionBreakdown &d = m.deflection;
-    m.deflectionValue = entryAt(s.Deflection, m.at);
-    m.supportedDeflection = entryAt(s.SupportedDeflection, m.at);
-    m.centreSupportCount = entryAt(s.CentreSupportCount, m.at);
+    m.deflectionValue = entryAt(given.Deflection, m.at);
+    m.supportedDeflection = entryAt(given.SupportedDeflection, m.at);
+    m.centreSupportCount = entryAt(given.CentreSupportCount, m.at);
     if (m.at.family == familyNumber(ModelFamily::HeavyDutyPrecision)) {
         d.kind = DeflectionBreakdown::Kind::NeverComputed;
         return;
@@ -148,7 +150,7 @@ void explainDeflection(SelectionState &s, double weight, ModelBreakdown &m)
         m.supportedDeflection = 0;
         return;
     }
-    const ModelRecord &model = entryAt(s.ModelCatalogue, m.at);
+    const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
     d.inertia = profileInertia(s, model);
     if (d.inertia == 0)
         return;
@@ -161,8 +163,7 @@ void explainDeflection(SelectionState &s, double weight, ModelBreakdown &m)
     m.supportedDeflection = 0;
     if (!d.supportsNeeded)
         return;
-    const SupportResult supports =
-        findCentreSupports(s.Stroke, s.BeamLoad, d.inertia, model.MassPerMetre);
+    const SupportResult &supports = profiles.of(s.BeamLoad, d.inertia, model.MassPerMetre);
     d.supported = StoredReal::checked(supports.supportedDeflection);
     d.centreSupports = StoredReal::checked(supports.spanCount - 1);
     m.supportedDeflection = d.supported;
@@ -279,27 +280,28 @@ void judge(SelectionState &s, ModelBreakdown &m)
 
 // Every model in the calculation's own order of steps (all static terms, then
 // the speeds, then the deflections), so that a value too large to store is met
-// where the calculation meets it.
-void explainAll(SelectionState &s, std::vector<ModelBreakdown> &models)
+// where the calculation meets it. The given state's catalogue and kept entries
+// are read; the steps store their working values and the results the grid's
+// rule reads in s, which holds the same inputs.
+void explainAll(const SelectionState &given, SelectionState &s, std::vector<ModelBreakdown> &models)
 {
     for (int family = 1; family <= kFamilyCount; ++family) {
         const SlotRange slots = occupiedSlots(family);
         for (int slot = slots.first; slot <= slots.last; ++slot) {
-            ModelBreakdown &m = models.emplace_back();
-            m.at = {family, slot};
-            m.designation = entryAt(s.ModelCatalogue, family, slot).Designation;
+            models.emplace_back(CatalogueSlot{family, slot},
+                                entryAt(given.ModelCatalogue, family, slot).Designation);
         }
     }
     const LoadCaseTerms terms = loadCaseTerms(s);
     const WeightParts weight = weightParts(s, terms.weight);
     for (ModelBreakdown &m : models)
-        explainStatics(s, terms, weight, m);
+        explainStatics(given.ModelCatalogue, s, terms, weight, m);
     for (ModelBreakdown &m : models) {
         if (s.MassCushionedExternally) {
             m.speedRule = SpeedRule::CushionedExternally;
             m.maxSpeed = kSpeedCeiling;
         } else {
-            explainSpeedSearch(s, m);
+            explainSpeedSearch(given, s, m);
         }
     }
     // The curves only ever lower a speed, after every search has run.
@@ -308,8 +310,9 @@ void explainAll(SelectionState &s, std::vector<ModelBreakdown> &models)
         for (ModelBreakdown &m : models)
             explainCurve(curves, m);
     }
+    ProfileSupports profiles(s.Stroke);
     for (ModelBreakdown &m : models)
-        explainDeflection(s, terms.weight, m);
+        explainDeflection(given, s, terms.weight, profiles, m);
     for (ModelBreakdown &m : models)
         judge(s, m);
 }
@@ -362,10 +365,14 @@ const ModelBreakdown *SelectionBreakdown::find(std::string_view designation) con
 SelectionBreakdown explainSelection(const SelectionState &state)
 {
     SelectionBreakdown breakdown;
-    SelectionState scratch = state; // working values and the tables' kept entries
+    // The steps' working values go to a state of this thread's own that takes
+    // only the inputs: copying the whole state, catalogue and tables, each time
+    // cost a sixth of the breakdown.
+    thread_local SelectionState scratch;
+    copyInputs(scratch, state);
     breakdown.models.reserve(36);
     try {
-        explainAll(scratch, breakdown.models);
+        explainAll(state, scratch, breakdown.models);
     } catch (const FloatingPointError &error) {
         // The calculation's own run decides which of its errors the user is shown.
         breakdown.models.clear();

@@ -14,16 +14,18 @@
 namespace korvix {
 
 // One term of the static load factor: a load divided by the model's rating.
+// Left without initialisers: a breakdown sets every field of its five terms
+// first thing, and clearing them beforehand took a tenth of the breakdown's time.
 struct LoadTerm
 {
-    const char *key = "";  // stable name: normal_force, lateral_force, moment_x, moment_y, moment_z
-    const char *name = ""; // as a sentence names it
-    const char *unit = ""; // of the load and the rating: N or N*mm
-    double load = 0;       // the whole numerator, weight part included
+    const char *key;  // stable name: normal_force, lateral_force, moment_x, moment_y, moment_z
+    const char *name; // as a sentence names it
+    const char *unit; // of the load and the rating: N or N*mm
+    double load;      // the whole numerator, weight part included
     std::optional<double> weightPart; // the weight's share, where the load case adds one
-    double rating = 0;
-    bool leftOut = false; // the model has no such rating: the term does not count
-    double ratio = 0;     // signed
+    double rating;
+    bool leftOut; // the model has no such rating: the term does not count
+    double ratio; // signed
 };
 
 enum class LoadTermKind { Normal, Lateral, MomentX, MomentY, MomentZ };
@@ -65,6 +67,10 @@ struct DeflectionBreakdown
 
 struct ModelBreakdown
 {
+    // Made in place with its slot: a breakdown that value-initialising would
+    // first clear byte by byte and then fill again costs more than the rating.
+    ModelBreakdown(CatalogueSlot slot, const std::string &name) : at(slot), designation(name) {}
+
     CatalogueSlot at;
     std::string designation;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace korvix {
@@ -275,9 +276,10 @@ double dynamicLoadFactor(SelectionState &s, const ModelRecord &model, double sta
 
 namespace {
 
-// The speed search; with KeepFactor it also hands back the dynamic load factor
-// that stopped it, the rest is the same code either way.
-template <bool KeepFactor>
+// The speed search, handing back the last dynamic load factor it evaluated.
+// One function for the calculation and for anything that shows the stop: the
+// estimate then stays inlined into its only caller, and keeping the factor
+// costs a register move.
 double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoad,
                    double &stoppingFactor)
 {
@@ -285,10 +287,8 @@ double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoa
         return 0;
     const SpeedEstimate estimate = speedEstimate(s, model, staticLoad);
     const auto stopsAt = [&](int k) {
-        const double factor = dynamicLoadFactor(s, model, staticLoad, k / 10.0);
-        if constexpr (KeepFactor)
-            stoppingFactor = factor;
-        return factor >= 1;
+        stoppingFactor = dynamicLoadFactor(s, model, staticLoad, k / 10.0);
+        return stoppingFactor >= 1;
     };
     // Where the estimate grows with the speed, so do its margin and the moments,
     // and the search starts at the first trial speed that needs the exact
@@ -314,17 +314,21 @@ double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoa
 double permissibleSpeed(SelectionState &s, const ModelRecord &model, double staticLoad)
 {
     double unused = 0;
-    return searchSpeed<false>(s, model, staticLoad, unused);
+    return searchSpeed(s, model, staticLoad, unused);
 }
 
 SpeedSearchStop searchPermissibleSpeed(SelectionState &s, const ModelRecord &model,
                                        double staticLoad)
 {
     SpeedSearchStop stop;
-    double factor = 0;
-    stop.speed = searchSpeed<true>(s, model, staticLoad, factor);
+    // Stays NaN unless the search evaluates a trial speed; the working value
+    // then tells which one it evaluated last.
+    double factor = std::numeric_limits<double>::quiet_NaN();
+    stop.speed = searchSpeed(s, model, staticLoad, factor);
     stop.stoppedByFactor = stop.speed != kSpeedCeiling || factor >= 1;
-    if (stop.stoppedByFactor)
+    stop.factorKnown =
+        stop.stoppedByFactor || (!std::isnan(factor) && s.TrialSpeed == kSpeedCeiling);
+    if (stop.factorKnown)
         stop.factor = factor;
     return stop;
 }
@@ -421,46 +425,9 @@ void rateSpeeds(SelectionState &s)
         applyCushioningCurves(s);
 }
 
-// --- Deflection --------------------------------------------------------------
-
-// The centre supports of each profile. Within one run the stroke and the beam
-// load are the same for every model, and the same profile serves several
-// families, so each profile's supports are searched once and reused: the same
-// inputs to the same function, so the same bits.
-class ProfileSupports
-{
-public:
-    explicit ProfileSupports(double stroke) : m_stroke(stroke) {}
-
-    const SupportResult &of(double beamLoad, double inertia, double massPerMetre)
-    {
-        for (int i = 0; i < m_count; ++i) {
-            const Known &known = m_known[i];
-            if (known.beamLoad == beamLoad && known.inertia == inertia &&
-                known.massPerMetre == massPerMetre)
-                return known.supports;
-        }
-        Known &added = m_known[m_count++];
-        added = {beamLoad, inertia, massPerMetre,
-                 findCentreSupports(m_stroke, beamLoad, inertia, massPerMetre)};
-        return added.supports;
-    }
-
-private:
-    struct Known
-    {
-        double beamLoad;
-        double inertia;
-        double massPerMetre;
-        SupportResult supports;
-    };
-
-    double m_stroke;
-    std::array<Known, kFamilyCount * kSlotCount> m_known;
-    int m_count = 0;
-};
-
 } // namespace
+
+// --- Deflection --------------------------------------------------------------
 
 double beamLoad(const SelectionState &s, double weight)
 {
@@ -697,6 +664,22 @@ SupportResult findCentreSupports(double stroke, double pointLoad, double inertia
         }
     }
     return {enough, enoughSag};
+}
+
+ProfileSupports::ProfileSupports(double stroke) : m_stroke(stroke) {}
+
+const SupportResult &ProfileSupports::of(double beamLoad, double inertia, double massPerMetre)
+{
+    for (int i = 0; i < m_count; ++i) {
+        const Known &known = m_known[i];
+        if (known.beamLoad == beamLoad && known.inertia == inertia &&
+            known.massPerMetre == massPerMetre)
+            return known.supports;
+    }
+    Known &added = m_known[m_count++];
+    added = {beamLoad, inertia, massPerMetre,
+             findCentreSupports(m_stroke, beamLoad, inertia, massPerMetre)};
+    return added.supports;
 }
 
 void Berechnung(SelectionState &s)

@@ -70,11 +70,13 @@ StaticTerms rateStatically(SelectionState &state, const LoadCaseTerms &terms,
 double permissibleSpeed(SelectionState &state, const ModelRecord &model, double staticLoad);
 
 // The same search, with the dynamic load factor that stopped it where one did
-// (the trial speed it stopped at is then the result).
+// (the trial speed it stopped at is then the result), or at 2.0 m/s where the
+// search ran through and had to evaluate that speed exactly.
 struct SpeedSearchStop
 {
     double speed = 0;
     bool stoppedByFactor = false;
+    bool factorKnown = false; // factor is the one at speed
     double factor = 0;
 };
 SpeedSearchStop searchPermissibleSpeed(SelectionState &state, const ModelRecord &model,
@@ -122,5 +124,30 @@ struct SupportResult
 };
 SupportResult findCentreSupports(double stroke, double pointLoad, double inertia,
                                  double massPerMetre);
+
+// The centre supports of each profile. Within one run the stroke and the beam
+// load are the same for every model, and the same profile serves several
+// families, so each profile's supports are searched once and reused: the same
+// inputs to the same function, so the same bits.
+class ProfileSupports
+{
+public:
+    explicit ProfileSupports(double stroke);
+
+    const SupportResult &of(double beamLoad, double inertia, double massPerMetre);
+
+private:
+    struct Known
+    {
+        double beamLoad;
+        double inertia;
+        double massPerMetre;
+        SupportResult supports;
+    };
+
+    double m_stroke;
+    std::array<Known, kFamilyCount * kSlotCount> m_known;
+    int m_count = 0;
+};
 
 } // namespace korvix
