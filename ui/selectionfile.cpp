@@ -34,6 +34,15 @@ QString fromUtf8(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Each control that enters the input, with the word it stands for (radio buttons).
+template <typename Bindings, typename Visit>
+void forEachControlOf(const Bindings &bindings, const LoadCaseInput &input, Visit visit)
+{
+    for (const auto &[control, binding] : bindings)
+        if (binding.input == indexOf(input))
+            visit(control, std::size_t(binding.word));
+}
+
 // The load case file a drag carries: one local file, whatever its name.
 QString draggedFile(const QMimeData *data)
 {
@@ -141,20 +150,18 @@ void TForm2::applyCaseTexts(const CaseTexts &texts)
                 break;
             case InputKind::Flag:
             case InputKind::Choice:
-                for (const auto &[control, binding] : m_bindings) {
-                    if (binding.input != indexOf(input))
-                        continue;
+                forEachControlOf(m_bindings, input, [&](const QWidget *control, std::size_t word) {
                     auto *widget = const_cast<QWidget *>(control);
                     if (auto *box = qobject_cast<QCheckBox *>(widget)) {
                         box->setChecked(text == input.words[0]);
                         storeInput(widget);
                     } else if (auto *radio = qobject_cast<QRadioButton *>(widget);
-                               radio && text == input.words[std::size_t(binding.word)]) {
+                               radio && text == input.words[word]) {
                         // Checking one clears the others of its group.
                         radio->setChecked(true);
                         storeInput(widget);
                     }
-                }
+                });
                 break;
             }
         }
@@ -181,15 +188,13 @@ CaseTexts TForm2::caseTexts() const
             break;
         case InputKind::Flag:
         case InputKind::Choice:
-            for (const auto &[control, binding] : m_bindings) {
-                if (binding.input != indexOf(input))
-                    continue;
+            forEachControlOf(m_bindings, input, [&](const QWidget *control, std::size_t word) {
                 if (const auto *box = qobject_cast<const QCheckBox *>(control))
                     text = input.words[box->isChecked() ? 0 : 1];
                 else if (const auto *radio = qobject_cast<const QRadioButton *>(control);
                          radio && radio->isChecked())
-                    text = input.words[std::size_t(binding.word)];
-            }
+                    text = input.words[word];
+            });
             break;
         }
         texts.emplace_back(std::string(input.key), std::move(text));
