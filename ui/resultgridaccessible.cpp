@@ -87,7 +87,7 @@ public:
 
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
-        if (m_row == 0)
+        if (m_row == 0 || !m_grid)
             return {};
         return {table()->gridCell(0, m_column)};
     }
