@@ -7,6 +7,12 @@
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer without a display.
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    if (const auto status = korvix::answerCommandLine(given, false, stdout, stderr))
+        return *status;
     // Qt would abort with a note about platform plugins; say what is missing instead.
     if (!korvix::displayAvailable()) {
         std::fputs(korvix::noDisplayMessage(), stderr);
@@ -14,7 +20,15 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvix"));
+    // Qt has taken out the options it reads itself (-platform, -style, ...).
+    const QStringList arguments = QApplication::arguments();
+    if (const auto status = korvix::answerCommandLine(arguments, true, stdout, stderr))
+        return *status;
     // korvix FILE.korvix, as the desktop opens a load case file.
-    const auto startWindow = korvix::startProgram(QApplication::arguments().value(1));
+    QString caseFile;
+    for (qsizetype i = 1; i < arguments.size() && caseFile.isEmpty(); ++i)
+        if (arguments[i] != QLatin1String("--"))
+            caseFile = arguments[i];
+    const auto startWindow = korvix::startProgram(caseFile);
     return app.exec();
 }

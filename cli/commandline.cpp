@@ -51,6 +51,7 @@ constexpr std::string_view kUsageTail = R"(A name given twice: the last one stan
   --resolution   dots per inch of the PDF (default 600)
   --paper        A4 (default) or Letter;  --landscape  turns the page
   --help         this text
+  --version      the program's version
 
 Exit status: 0 done, 2 bad input or usage, 3 the calculation overflowed,
 4 the report or the load case file could not be written (nothing is left
@@ -150,6 +151,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         };
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
         } else if (arg == "--json") {
             line.json = true;
         } else if (arg == "--explain") {

@@ -27,6 +27,7 @@ struct CommandLine
     Inputs inputs;
     bool json = false;
     bool help = false;
+    bool version = false;
     bool explain = false;                    // a breakdown of every model
     std::optional<std::string> explainModel; // the designation of one model to explain
     std::optional<std::string> batchFile;    // "-" for standard input

@@ -8,6 +8,7 @@
 #include "messagetext.h"
 #include "output.h"
 #include "resultoutput.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -243,10 +244,11 @@ int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std
 {
     try {
         const CommandLine line = parseCommandLine(argc, argv);
-        if (line.help) {
-            std::string usage = usageText();
+        if (line.help || line.version) {
+            std::string text =
+                line.help ? usageText() : "korvix-select " + std::string(programVersion()) + "\n";
             ResultOutput output(out);
-            return output.write(usage) ? kExitDone : writeFailed(err, output);
+            return output.write(text) ? kExitDone : writeFailed(err, output);
         }
         if (line.batchFile)
             return rateBatch(line, in, out, err);

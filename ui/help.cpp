@@ -1,5 +1,7 @@
 #include "help.h"
 
+#include "accessibility.h"
+#include "buttonkeys.h"
 #include "datapaths.h"
 
 #include <QApplication>
@@ -121,6 +123,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_helpOnHelp, &QToolButton::clicked, this, &HelpViewer::showHelpOnHelp);
 
     m_folder = dataDirectory() + QStringLiteral("/help");
+    installAccessibleInterfaces();
+    pressButtonsOnEnter(this);
 }
 
 HelpViewer *HelpViewer::instance()

@@ -1,6 +1,9 @@
 #include "modeldetails.h"
 
+#include "accessibility.h"
+#include "besideplacement.h"
 #include "breakdownrows.h"
+#include "buttonkeys.h"
 #include "windowservices.h"
 
 #include <QHeaderView>
@@ -10,8 +13,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace korvix {
 
@@ -79,7 +80,9 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_verdict);
     layout->addWidget(m_table);
-    resize(560, 520);
+    resize(kPreferredSize);
+    installAccessibleInterfaces();
+    pressButtonsOnEnter(this);
 }
 
 void ModelDetailsWindow::showModel(const SelectionBreakdown &breakdown, CatalogueSlot at)
@@ -106,17 +109,24 @@ void ModelDetailsWindow::showModel(const SelectionBreakdown &breakdown, Catalogu
 
 void ModelDetailsWindow::showBeside(QWidget *owner)
 {
-    // Beside the owner, on its left when only that side has room; never above
-    // or below the screen.
-    const QRect frame = owner->frameGeometry();
+    // The frame is known only once the window has been shown; until then the
+    // owner's, which the same window manager draws, stands in for it.
+    const auto frameMargins = [](const QWidget *window) {
+        const QRect frame = window->frameGeometry();
+        const QRect inner = window->geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    };
+    QMargins margins = frameMargins(this);
+    if (margins.isNull())
+        margins = frameMargins(owner);
+    const QRect ownerFrame = owner->frameGeometry();
     const QScreen *screen = owner->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(frame.topLeft(), size());
-    int x = frame.right() + 8;
-    if (x + width() > available.right() && frame.left() - 8 - width() >= available.left())
-        x = frame.left() - 8 - width();
-    const int y = std::clamp(frame.top(), available.top(),
-                             std::max(available.top(), available.bottom() - height()));
-    move(x, y);
+    const QRect available = screen ? screen->availableGeometry() : ownerFrame;
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QRect frame = placeBeside(ownerFrame, kPreferredSize + extra, available);
+    resize(frame.size() - extra);
+    move(frame.topLeft());
     // Some platforms activate every window that shows, whatever it asks; the
     // activation that comes with the showing goes back to the window that had it.
     m_returnTo = owner->isActiveWindow() ? owner : nullptr;
@@ -130,6 +140,16 @@ void ModelDetailsWindow::takeKeyboard()
     raise();
     activateWindow();
     m_table->setFocus(Qt::OtherFocusReason);
+}
+
+void ModelDetailsWindow::returnKeyboard()
+{
+    // The owner keeps its focus widget while another window is active, so
+    // activating it is enough to put the keyboard back where it was.
+    if (QWidget *owner = parentWidget()) {
+        owner->raise();
+        owner->activateWindow();
+    }
 }
 
 bool ModelDetailsWindow::event(QEvent *event)
@@ -147,7 +167,7 @@ bool ModelDetailsWindow::eventFilter(QObject *watched, QEvent *event)
     // Esc and F1 belong to this window, not to the shortcuts of the one that owns it.
     if (event->type() == QEvent::ShortcutOverride) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape || key == Qt::Key_F1) {
+        if (key == Qt::Key_Escape || key == Qt::Key_F1 || key == Qt::Key_F6) {
             event->accept();
             return true;
         }
@@ -161,6 +181,11 @@ void ModelDetailsWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
+        returnKeyboard();
+        return;
+    }
+    if (event->key() == Qt::Key_F6) {
+        returnKeyboard();
         return;
     }
     if (event->key() == Qt::Key_F1) {

@@ -36,9 +36,12 @@ public:
     QLabel *verdict() const { return m_verdict; }
     // Shows the window to the right of the owner without taking the keyboard.
     void showBeside(QWidget *owner);
-    // Moves the keyboard into the window: a click into it, or Enter on the row
-    // it already shows.
+    // Moves the keyboard into the window: a click into it, Enter on the row it
+    // already shows, F6 or Ctrl+D in the owner.
     void takeKeyboard();
+    // F6 (the window stays) or Esc (it closes): the owner takes the keyboard
+    // again, in the control that had it when the owner lost it.
+    void returnKeyboard();
 
 protected:
     bool event(QEvent *event) override;
@@ -47,6 +50,8 @@ protected:
 
 private:
     static constexpr int kSettleTime = 1000; // ms a platform may take to activate it
+    // Its size where the screen has room for it; smaller screens get a smaller window.
+    static constexpr QSize kPreferredSize{560, 520};
 
     WindowServices &m_services;
     QPointer<QWidget> m_returnTo;

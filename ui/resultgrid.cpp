@@ -1,5 +1,6 @@
 #include "resultgrid.h"
 
+#include "accessibility.h"
 #include "catalogue.h"
 #include "resulttexts.h"
 
@@ -47,6 +48,7 @@ public:
 
 ResultGrid::ResultGrid(int rowCount, QWidget *parent) : QTableWidget(rowCount, 4, parent)
 {
+    installAccessibleInterfaces();
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);

@@ -5,11 +5,13 @@
 
 #include "catalogue.h"
 #include "modeldetails.h"
+#include "notebook.h"
 #include "resultgrid.h"
 #include "resulttexts.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QShortcut>
 
 namespace korvix {
 
@@ -52,6 +54,26 @@ void TForm2::connectDetails()
                         openDetails(family, row);
                 });
     }
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_D)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { handle(&TForm2::keyboardToDetails); });
+    }
+}
+
+void TForm2::keyboardToDetails()
+{
+    if (!m_details || !m_details->isVisible()) {
+        const int family = m_notebook2->currentPage() + 1;
+        int row = resultGrid(family)->currentRow();
+        if (!modelInRow(family, row))
+            row = occupiedSlots(family).first - gridLayout(family).rowOffset;
+        openDetails(family, row);
+    }
+    if (m_details)
+        m_details->takeKeyboard();
 }
 
 void TForm2::openDetails(int family, int row)

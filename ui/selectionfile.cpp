@@ -5,6 +5,7 @@
 #include "arrowbuttons.h"
 #include "casefile.h"
 #include "errorreport.h"
+#include "notebook.h"
 #include "numbertext.h"
 #include "output.h"
 #include "recentfiles.h"
@@ -73,6 +74,8 @@ void TForm2::fillRecentMenu()
         connect(action, &QAction::triggered, this,
                 [this, handler] { m_services.runHandler(this, [&] { handler(); }); });
     };
+    addEntry(QStringLiteral("&New"), "New1", QKeySequence(Qt::CTRL | Qt::Key_N),
+             [this] { newCaseClick(); });
     addEntry(QStringLiteral("&Open Load Case..."), "OpenLoadCase1",
              QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openCaseClick(); });
     addEntry(QStringLiteral("&Save Load Case"), "SaveLoadCase1", QKeySequence(Qt::CTRL | Qt::Key_S),
@@ -100,6 +103,29 @@ void TForm2::fillRecentMenu()
 void TForm2::setFileDialogs(std::shared_ptr<FileDialogs> dialogs)
 {
     m_fileDialogs = dialogs ? std::move(dialogs) : std::make_shared<StandardFileDialogs>();
+}
+
+void TForm2::newCaseClick()
+{
+    if (!mayDiscardCase())
+        return;
+    applyCaseTexts(completeCase({}));
+    {
+        // As the window was created: on the first page, the keyboard in the
+        // mass field; no leave handler runs on the way there.
+        const QScopedValueRollback filling(m_filling, true);
+        m_notebook1->setCurrentPage(0);
+        m_emasse->setFocus(Qt::OtherFocusReason);
+    }
+    // The state starts over as the window's was created: Initialisierung
+    // leaves the result tables it does not set as it finds them.
+    m_state = SelectionState{};
+    m_services.runHandler(this, [this] { FormCreate(); });
+    m_caseFile.clear();
+    m_savedTexts.clear();
+    m_discardedTexts.clear();
+    setWindowTitle(kTitle);
+    setWindowModified(false);
 }
 
 void TForm2::openCaseClick()

@@ -1,7 +1,9 @@
 #include "selectionwindow.h"
 
+#include "accessibility.h"
 #include "animate1.h"
 #include "arrowbuttons.h"
+#include "buttonkeys.h"
 #include "catalogue.h"
 #include "errorreport.h"
 #include "help.h"
@@ -128,6 +130,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(systemFont());
 
+    installAccessibleInterfaces();
     buildFrame();
     buildMenu();
     buildInputPages();
@@ -135,6 +138,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     setTabOrders();
     connectHandlers();
     watchCaseChanges();
+    pressButtonsOnEnter(this);
     setAcceptDrops(true);
     // A file dropped on a field opens, instead of its name being typed there.
     for (QLineEdit *edit : findChildren<QLineEdit *>())
@@ -224,12 +228,13 @@ void TForm2::buildMenu()
         QAction *action = menu->addAction(text(caption));
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, handler] { handle(handler); });
+        return action;
     };
     buildFileMenu(menuBar);
     QMenu *print = menuBar->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("Print2"));
     addEntry(print, "Printer &Setup", "PrinterSetup1", &TForm2::PrinterSetupClick);
-    addEntry(print, "&Print", "Print1", &TForm2::PrintClick);
+    addEntry(print, "&Print", "Print1", &TForm2::PrintClick)->setShortcut(QKeySequence::Print);
     QMenu *end = menuBar->addMenu(QStringLiteral("&End"));
     end->setObjectName(QStringLiteral("Ende1"));
     addEntry(end, "E&xit", "Exit1", &TForm2::Exit1Click);
@@ -312,6 +317,8 @@ void TForm2::buildInputPages()
             widget->setObjectName(QLatin1String(p.name));
         if (p.accessibleName)
             widget->setAccessibleName(text(p.accessibleName));
+        if (p.description)
+            widget->setAccessibleDescription(text(p.description));
         if (p.input) {
             const std::size_t input = indexOf(*findInput(p.input));
             m_bindings[widget] = {input, p.word};
@@ -332,8 +339,9 @@ void TForm2::buildInputPages()
     m_eged = control<QCheckBox>("eged");
     m_egef = control<QCheckBox>("egef");
     m_spinButton1 = control<SpinButton>("SpinButton1");
-    m_spinButton1->upButton()->setAccessibleName(QStringLiteral("p up"));
-    m_spinButton1->downButton()->setAccessibleName(QStringLiteral("p down"));
+    m_spinButton1->upButton()->setAccessibleName(QStringLiteral("operating pressure up 0.1 bar"));
+    m_spinButton1->downButton()->setAccessibleName(
+        QStringLiteral("operating pressure down 0.1 bar"));
     m_efx = control<QLineEdit>("efx");
     m_efy = control<QLineEdit>("efy");
     m_efz = control<QLineEdit>("efz");
@@ -345,8 +353,8 @@ void TForm2::buildInputPages()
     m_ev->setRange(0, 2000);
     m_ev->setSingleStep(100);
     m_ev->setValue(0);
-    m_ev->upButton()->setAccessibleName(QStringLiteral("v up"));
-    m_ev->downButton()->setAccessibleName(QStringLiteral("v down"));
+    m_ev->upButton()->setAccessibleName(QStringLiteral("speed up 100 mm/s"));
+    m_ev->downButton()->setAccessibleName(QStringLiteral("speed down 100 mm/s"));
     m_speedAnimation = control<TAnimated>("SpeedAnimation");
     m_ewaagrecht = control<QRadioButton>("ewaagrecht");
     m_radioButton2 = control<QRadioButton>("RadioButton2");
@@ -380,6 +388,7 @@ void TForm2::buildResultPages()
             makePicture(QStringLiteral("family-%1.svg").arg(family), placement.picture, page);
         picture->setObjectName(QStringLiteral("FamilyPicture%1").arg(family));
         picture->setAccessibleName(caption);
+        picture->setAccessibleDescription(text(placement.pictureDescription));
 
         auto *footnote = new QLabel(text(kFootnoteText), page);
         footnote->setObjectName(QStringLiteral("Footnote%1").arg(family));
@@ -447,11 +456,10 @@ void TForm2::connectHandlers()
         {m_ehub, &TForm2::ehubExit},
         {m_ev, &TForm2::evExit},
     };
-    std::set<const QWidget *> named;
-    for (const auto &[control, handler] : leaves) {
+    // Only these controls and the carriage group have a leave handler: leaving
+    // any other control (the notes field, a radio button, a grid) takes nothing.
+    for (const auto &[control, handler] : leaves)
         m_leave->watch(control, [this, handler = handler] { handle(handler); });
-        named.insert(control);
-    }
     m_leave->watchGroup(m_groupBox2, [this] { handle(&TForm2::GroupBox2Exit); });
 
     connect(m_spinButton1, &SpinButton::upClicked, this,
@@ -472,9 +480,7 @@ void TForm2::connectHandlers()
             if (checked)
                 handle(handler);
         });
-        named.insert(radio);
     }
-    connectUnnamedInputs(named);
 
     connect(m_ev, &QSpinBox::valueChanged, this, [this] { handle(&TForm2::evChange); });
 
@@ -485,29 +491,6 @@ void TForm2::connectHandlers()
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] { handle(&TForm2::helpOnFocus); });
-}
-
-void TForm2::connectUnnamedInputs(const std::set<const QWidget *> &named)
-{
-    for (const auto &[control, binding] : m_bindings) {
-        if (named.contains(control))
-            continue;
-        auto *widget = const_cast<QWidget *>(control);
-        auto take = [this, widget] {
-            if (!m_filling)
-                m_services.runHandler(this, [&] { takeInput(widget); });
-        };
-        if (auto *radio = qobject_cast<QRadioButton *>(widget)) {
-            connect(radio, &QRadioButton::toggled, this, [take](bool checked) {
-                if (checked)
-                    take();
-            });
-        } else if (auto *box = qobject_cast<QCheckBox *>(widget)) {
-            connect(box, &QCheckBox::clicked, this, take);
-        } else {
-            m_leave->watch(widget, take);
-        }
-    }
 }
 
 void TForm2::handle(void (TForm2::*handler)())

@@ -32,7 +32,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 class QCheckBox;
 class QGroupBox;
@@ -81,6 +80,9 @@ public:
     // Opens the details of the model in a grid's row (the grid's current row
     // when row is -1); a row without a model opens nothing.
     void openDetails(int family, int row = -1);
+    // F6 and Ctrl+D: the keyboard into the details window, which opens on the
+    // chosen row of the result page shown (its first model when none is chosen).
+    void keyboardToDetails();
 
     // Creation and output
     void FormCreate();
@@ -187,13 +189,13 @@ private:
     void setAnimationInterval();
     // The control receiving the focus while a leave handler runs.
     static QWidget *receivingControl();
-    // Controls of inputs that no named handler takes still take their entries.
-    void connectUnnamedInputs(const std::set<const QWidget *> &named);
 
     template <typename T> T *control(const char *name) const;
 
     void buildFileMenu(QMenuBar *menuBar);
     void fillRecentMenu();
+    // File > New: the start values, untitled, after the save question.
+    void newCaseClick();
     void openCaseClick();
     void applyCaseTexts(const CaseTexts &texts);
     void caseFileUsed(const QString &fileName);

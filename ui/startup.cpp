@@ -3,12 +3,65 @@
 #include "pictures.h"
 #include "selectionwindow.h"
 #include "startwindow.h"
+#include "version.h"
 #include "windowfonts.h"
 
 #include <QApplication>
 #include <QScreen>
 
 namespace korvix {
+
+namespace {
+
+constexpr const char *kUsage =
+    "Usage: korvix [FILE.korvix]\n"
+    "       korvix --help | --version\n"
+    "\n"
+    "Sizes rodless linear cylinders of the KORVIX range: opens the start window,\n"
+    "and with FILE.korvix that load case in the selection window.\n"
+    "\n"
+    "  --help     this text\n"
+    "  --version  the program's version\n"
+    "\n"
+    "Load cases rated without a window, in batch or as PDF reports: korvix-select --help.\n";
+
+int refuse(std::FILE *err, const QString &reason)
+{
+    std::fprintf(err, "korvix: %s (see korvix --help)\n", qPrintable(reason));
+    return 2;
+}
+
+} // namespace
+
+std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOptionsTaken,
+                                     std::FILE *out, std::FILE *err)
+{
+    int files = 0;
+    bool optionsEnd = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (optionsEnd || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            if (qtOptionsTaken && ++files > 1)
+                return refuse(err, QStringLiteral("one load case file at most: \"%1\"").arg(arg));
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            const bool written = std::fputs(kUsage, out) >= 0 && std::fflush(out) == 0;
+            return written ? 0 : 1;
+        } else if (arg == QLatin1String("--version")) {
+            const std::string_view version = programVersion();
+            const bool written =
+                std::fprintf(out, "korvix %.*s\n", int(version.size()), version.data()) > 0 &&
+                std::fflush(out) == 0;
+            return written ? 0 : 1;
+        } else if (qtOptionsTaken || arg.startsWith(QLatin1String("--"))) {
+            return refuse(err, QStringLiteral("unknown option \"%1\"").arg(arg));
+        }
+    }
+    return std::nullopt;
+}
 
 bool displayAvailable()
 {

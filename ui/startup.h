@@ -1,12 +1,23 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace korvix {
 
 class TForm1;
+
+// Reads the command line of korvix: [FILE.korvix], --help or --version. Read
+// once before the application object exists, where only the options of two
+// dashes are told apart (Qt's own have one and are not known yet), and once
+// after Qt has taken its own options out, where every option left is known
+// or refused. The exit status when the program is not to start: 0 after the
+// help or the version, 2 for an unknown option or a second file (said on err).
+std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOptionsTaken,
+                                     std::FILE *out, std::FILE *err);
 
 // True when Qt can reach a display: an X or Wayland display is named, or a
 // platform plugin is chosen explicitly (offscreen, for instance).

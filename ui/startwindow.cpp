@@ -1,5 +1,7 @@
 #include "startwindow.h"
 
+#include "accessibility.h"
+#include "buttonkeys.h"
 #include "errorreport.h"
 #include "help.h"
 #include "pictures.h"
@@ -45,8 +47,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setPalette(white);
     setAutoFillBackground(true);
 
+    installAccessibleInterfaces();
     buildControls();
     connectHandlers();
+    pressButtonsOnEnter(this);
     FormCreate();
 }
 
@@ -57,6 +61,8 @@ void TForm1::buildControls()
     m_image1->setGeometry(kStartPicture);
     m_image1->setPixmap(renderPicture(QStringLiteral("start.svg"), kStartPicture.size()));
     m_image1->setAccessibleName(QStringLiteral("Korvix"));
+    m_image1->setAccessibleDescription(QStringLiteral(
+        "The Korvix word mark over \"Calculation Program\", beside a rodless cylinder."));
 
     QPushButton **buttons[] = {&m_button1, &m_button2, &m_button3, &m_button4};
     QWidget *previous = nullptr;

@@ -19,6 +19,8 @@ private slots:
     void answers_data();
     void answers();
     void fileLimitLeavesWholeRowsAndNoPartialReport();
+    void optionsOfBothPrograms_data();
+    void optionsOfBothPrograms();
 
 private:
     struct Run
@@ -29,7 +31,8 @@ private:
     };
     // outFile: where standard output goes, empty to read it.
     Run run(const QStringList &arguments, const QByteArray &input, const QString &outFile = {},
-            long long fileSizeLimit = 0);
+            long long fileSizeLimit = 0,
+            const QString &program = QStringLiteral(KORVIX_SELECT_BINARY));
 
     std::unique_ptr<QTemporaryDir> m_folder;
 };
@@ -40,7 +43,8 @@ void TestSelectBinary::init()
 }
 
 TestSelectBinary::Run TestSelectBinary::run(const QStringList &arguments, const QByteArray &input,
-                                            const QString &outFile, long long fileSizeLimit)
+                                            const QString &outFile, long long fileSizeLimit,
+                                            const QString &program)
 {
     QProcess process;
     // As from a shell without a desktop session: no platform chosen, no
@@ -65,13 +69,13 @@ TestSelectBinary::Run TestSelectBinary::run(const QStringList &arguments, const 
     QStringList expanded;
     for (const QString &argument : arguments)
         expanded.append(QString(argument).replace(QStringLiteral("%DIR%"), m_folder->path()));
-    process.start(QStringLiteral(KORVIX_SELECT_BINARY), expanded);
+    process.start(program, expanded);
     if (!process.waitForStarted())
-        qFatal("korvix-select does not start: %s", qPrintable(process.errorString()));
+        qFatal("%s does not start: %s", qPrintable(program), qPrintable(process.errorString()));
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(120000))
-        qFatal("korvix-select does not finish");
+        qFatal("%s does not finish", qPrintable(program));
     Run result;
     result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = process.readAllStandardOutput();
@@ -169,6 +173,49 @@ void TestSelectBinary::fileLimitLeavesWholeRowsAndNoPartialReport()
     QVERIFY2(result.err.endsWith(": File too large\n"), result.err.constData());
     QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("case.pdf*")}, QDir::Files),
              QStringList());
+}
+
+void TestSelectBinary::optionsOfBothPrograms_data()
+{
+    // Run without a display: none of these answers may need one.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");     // what standard output starts with
+    QTest::addColumn<QByteArray>("message"); // the one line on stderr, empty for none
+    const QString window = QStringLiteral(KORVIX_BINARY);
+    const QString select = QStringLiteral(KORVIX_SELECT_BINARY);
+    const QByteArray version = QByteArray(KORVIX_VERSION) + "\n";
+    QTest::newRow("korvix --help") << window << QStringList{"--help"} << 0
+                                   << QByteArray("Usage: korvix [FILE.korvix]\n") << QByteArray();
+    QTest::newRow("korvix --version")
+        << window << QStringList{"--version"} << 0 << "korvix " + version << QByteArray();
+    QTest::newRow("korvix-select --version")
+        << select << QStringList{"--version"} << 0 << "korvix-select " + version << QByteArray();
+    QTest::newRow("korvix-select --help names --version")
+        << select << QStringList{"--help"} << 0 << QByteArray("Usage: korvix-select")
+        << QByteArray();
+    QTest::newRow("korvix with an unknown option")
+        << window << QStringList{"--anything-unknown"} << 2 << QByteArray()
+        << QByteArray("korvix: unknown option \"--anything-unknown\" (see korvix --help)\n");
+    QTest::newRow("korvix, unknown option after a file")
+        << window << QStringList{"case.korvix", "--frobnicate"} << 2 << QByteArray()
+        << QByteArray("korvix: unknown option \"--frobnicate\" (see korvix --help)\n");
+}
+
+void TestSelectBinary::optionsOfBothPrograms()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, message);
+    const Run result = run(arguments, {}, {}, 0, program);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.out.startsWith(out), result.out.left(200).constData());
+    QCOMPARE(result.err, message);
+    if (arguments == QStringList{"--help"})
+        QVERIFY(result.out.contains("--version"));
 }
 
 QTEST_GUILESS_MAIN(TestSelectBinary)

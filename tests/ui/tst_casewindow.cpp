@@ -134,6 +134,7 @@ private slots:
     void copiesGridCells();
     void exportHasTheColumnsOfBatch();
     void askedOnExitOnlyAfterAFileWasUsed();
+    void newStartsOverUntitled();
     void recentFilesNewestFirst();
     void droppedFileOpens_data();
     void droppedFileOpens();
@@ -401,6 +402,68 @@ void TestCaseWindow::askedOnExitOnlyAfterAFileWasUsed()
              (std::pair<std::string, std::string>("carriage", "top")));
     QVERIFY(fileBytes(file).contains("\"mass\": \"5\""));
     QVERIFY(!m_form->isWindowModified());
+}
+
+void TestCaseWindow::newStartsOverUntitled()
+{
+    const auto fresh = newWindow();
+    const QString file = m_dir.filePath("job1.korvix");
+    QCOMPARE(writeCaseFile(file, {{"mass", "20"},
+                                  {"stroke", "1200"},
+                                  {"mounting", "vertical"},
+                                  {"speed", "500"},
+                                  {"guided", "yes"},
+                                  {"notes", "job 1"}}),
+             QString());
+    const QByteArray saved = fileBytes(file);
+    QVERIFY(m_form->openCaseFile(file));
+    m_form->inputNotebook()->setCurrentPage(5);
+    auto *notes = m_form->findChild<QLineEdit *>("ebemerkung");
+    typeInto(notes, QStringLiteral("job 2"));
+
+    const QList<QAction *> entries = m_form->findChild<QMenu *>("File1")->actions();
+    QAction *newEntry = m_form->findChild<QAction *>("New1");
+    QVERIFY(newEntry);
+    QCOMPARE(entries.indexOf(newEntry) + 1,
+             entries.indexOf(m_form->findChild<QAction *>("OpenLoadCase1")));
+    QCOMPARE(newEntry->text(), QStringLiteral("&New"));
+
+    m_dialogs->answer = UnsavedChoice::Cancel;
+    QTest::keyClick(notes, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(m_dialogs->questions, 1);
+    QCOMPARE(notes->text(), QStringLiteral("job 2"));
+    QCOMPARE(m_form->caseFileName(), file);
+
+    m_dialogs->answer = UnsavedChoice::Discard;
+    QTest::keyClick(notes, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(m_dialogs->questions, 2);
+    QCOMPARE(m_form->caseTexts(), fresh->caseTexts());
+    QCOMPARE(gridTexts(*m_form), gridTexts(*fresh));
+    QCOMPARE(m_form->caseFileName(), QString());
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Korvix Calculation Program"));
+    QVERIFY(!m_form->isWindowModified());
+    QVERIFY(!m_form->findChild<QGroupBox *>("GroupBox2")->isHidden());
+    QCOMPARE(m_form->inputNotebook()->currentPage(), 0);
+    QCOMPARE(QApplication::focusWidget(), m_form->findChild<QWidget *>("emasse"));
+    const SelectionState &now = m_form->state();
+    const SelectionState &start = fresh->state();
+    QCOMPARE(double(now.Mass), double(start.Mass));
+    QCOMPARE(double(now.Stroke), double(start.Stroke));
+    QCOMPARE(double(now.Speed), double(start.Speed));
+    QVERIFY(now.MountingPosition == start.MountingPosition);
+    QCOMPARE(now.MassGuidedExternally, start.MassGuidedExternally);
+    for (int family = 1; family <= kFamilyCount; ++family)
+        for (int slot = 1; slot <= kSlotCount; ++slot)
+            for (auto table : {&SelectionState::LoadFactor, &SelectionState::MaxSpeed,
+                               &SelectionState::Deflection, &SelectionState::SupportedDeflection,
+                               &SelectionState::CentreSupportCount})
+                QCOMPARE(double(entryAt(now.*table, family, slot)),
+                         double(entryAt(start.*table, family, slot)));
+
+    // Saving now names a new file; the first job's file stays as it was.
+    QTest::keyClick(m_form->findChild<QWidget *>("emasse"), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fileBytes(file), saved);
+    QCOMPARE(m_form->caseFileName(), QString());
 }
 
 void TestCaseWindow::recentFilesNewestFirst()

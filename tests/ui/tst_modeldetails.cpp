@@ -28,6 +28,8 @@ private slots:
     void opensFromTheChosenRow();
     void followsTheRowAndEveryCalculation();
     void escClosesAndF1AsksForItsHelp();
+    void keysHandTheKeyboardOverAndBack_data();
+    void keysHandTheKeyboardOverAndBack();
     void rowsCarryTheirVerdict();
     void everyPartIsNamed();
 
@@ -75,8 +77,8 @@ void TestModelDetails::opensFromTheChosenRow()
     QVERIFY(QTest::qWaitForWindowExposed(details));
     QCOMPARE(details->model(), (CatalogueSlot{2, 3}));
     QCOMPARE(shownFirstRow(), QString("TQ-A-25"));
-    // Beside the selection window, and the keyboard stays where it was.
-    QVERIFY(details->frameGeometry().left() > m_form->frameGeometry().right());
+    // On the screen, and the keyboard stays where it was.
+    QVERIFY(m_form->screen()->availableGeometry().contains(details->frameGeometry()));
     QCOMPARE(QApplication::focusWidget(), grid);
     QVERIFY(m_form->isActiveWindow());
 }
@@ -119,6 +121,58 @@ void TestModelDetails::escClosesAndF1AsksForItsHelp()
     QCOMPARE(help.requests().front(), (HelpRecorder::Request{HelpCommand::Context, 16}));
     QTest::keyClick(details->table(), Qt::Key_Escape);
     QVERIFY(!details->isVisible());
+}
+
+void TestModelDetails::keysHandTheKeyboardOverAndBack_data()
+{
+    QTest::addColumn<QKeySequence>("there");
+    QTest::addColumn<QKeySequence>("back");
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("chosenRow"); // -1: no row chosen
+    QTest::addColumn<bool>("openBefore");
+    QTest::addColumn<int>("shownSlot");
+    const QKeySequence f6(Qt::Key_F6);
+    const QKeySequence ctrlD(Qt::CTRL | Qt::Key_D);
+    const QKeySequence esc(Qt::Key_Escape);
+    QTest::newRow("F6 opens on the chosen row, F6 back") << f6 << f6 << 2 << 4 << false << 4;
+    QTest::newRow("Ctrl+D opens, Esc back") << ctrlD << esc << 4 << 2 << false << 4;
+    QTest::newRow("nothing chosen: the page's first model") << f6 << esc << 1 << -1 << false << 3;
+    QTest::newRow("already open: keeps its model") << ctrlD << f6 << 2 << 4 << true << 6;
+}
+
+void TestModelDetails::keysHandTheKeyboardOverAndBack()
+{
+    QFETCH(QKeySequence, there);
+    QFETCH(QKeySequence, back);
+    QFETCH(int, family);
+    QFETCH(int, chosenRow);
+    QFETCH(bool, openBefore);
+    QFETCH(int, shownSlot);
+    ResultGrid *grid = showFamily(family);
+    if (chosenRow >= 0)
+        grid->setCurrentCell(chosenRow, 1);
+    if (openBefore)
+        m_form->openDetails(family, shownSlot);
+    // A number typed and not yet taken: the visit must neither take nor lose it.
+    auto *mass = m_form->findChild<QLineEdit *>("emasse");
+    m_form->inputNotebook()->setCurrentPage(0);
+    mass->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(mass, "12");
+
+    QTest::keySequence(mass, there);
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    QVERIFY(details);
+    // Activation reaches the window from the platform's queue.
+    QTRY_COMPARE(QApplication::focusWidget(), details->table());
+    QCOMPARE(details->model(), (CatalogueSlot{family, shownSlot}));
+    QCOMPARE(double(m_form->state().Mass), 0.0);
+
+    QTest::keySequence(details->table(), back);
+    QTRY_COMPARE(QApplication::focusWidget(), mass);
+    QCOMPARE(mass->text(), QString("12"));
+    QCOMPARE(details->isVisible(), back != QKeySequence(Qt::Key_Escape));
+    QTest::keyClick(mass, Qt::Key_Tab);
+    QCOMPARE(double(m_form->state().Mass), 12.0);
 }
 
 void TestModelDetails::rowsCarryTheirVerdict()

@@ -4,6 +4,7 @@
 #include "selectionstate.h"
 #include "windowfonts.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QtTest>
@@ -11,6 +12,21 @@
 #include <memory>
 
 using namespace korvix;
+
+namespace {
+
+// What a screen reader says for a cell: its row header, column header and text.
+QString reading(QAccessibleInterface *cell)
+{
+    QStringList parts;
+    QAccessibleTableCellInterface *c = cell->tableCellInterface();
+    for (QAccessibleInterface *header : c->rowHeaderCells() + c->columnHeaderCells())
+        parts << header->text(QAccessible::Name);
+    parts << cell->text(QAccessible::Name);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 // The fill from result tables into the six grids, on states set up by hand.
 class TestResultGrids : public QObject
@@ -32,6 +48,8 @@ private slots:
     void deflectionSuffix();
     void wideTextIsNotCut();
     void cellsSelectableNotEditable();
+    void screenReaderReadsColumnAndModel();
+    void cursorCellIsTheFocusedChild();
 
 private:
     ResultGrid *grid(int family) const { return m_grids[size_t(family - 1)]; }
@@ -244,6 +262,65 @@ void TestResultGrids::cellsSelectableNotEditable()
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 1)).center());
     QCOMPARE(g->currentRow(), 2);
     QVERIFY(!g->item(0, 1)->isSelected());
+}
+
+void TestResultGrids::screenReaderReadsColumnAndModel()
+{
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid(2));
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(reading(table->tableInterface()->cellAt(2, 1)), QString("TQ-A-25, v max (m/s), 2.0"));
+
+    // Every cell of every grid: the header row heads the columns and is no
+    // row of the table; a designation heads its row; blank rows have no header.
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        ResultGrid *g = grid(family);
+        QAccessibleTableInterface *t = QAccessible::queryAccessibleInterface(g)->tableInterface();
+        QCOMPARE(t->rowCount(), g->rowCount() - 1);
+        QCOMPARE(t->columnCount(), 4);
+        for (int row = 1; row < g->rowCount(); ++row) {
+            const QString designation = g->cell(0, row);
+            QCOMPARE(t->rowDescription(row - 1), designation);
+            for (int column = 0; column < 4; ++column) {
+                QAccessibleInterface *cell = t->cellAt(row - 1, column);
+                QStringList expected;
+                if (column > 0 && !designation.isEmpty())
+                    expected << designation;
+                expected << g->cell(column, 0) << g->cell(column, row).trimmed();
+                QVERIFY2(reading(cell) == expected.join(", "),
+                         qPrintable(QString("grid %1 row %2 column %3 reads \"%4\"")
+                                        .arg(family)
+                                        .arg(row)
+                                        .arg(column)
+                                        .arg(reading(cell))));
+                QCOMPARE(cell->tableCellInterface()->rowIndex(), row - 1);
+            }
+        }
+    }
+    // The look stays: the header row is still drawn in the grid, no header view shows.
+    QVERIFY(grid(4)->horizontalHeader()->isHidden());
+    QCOMPARE(grid(4)->cell(3, 0), QString("load capacity(%)"));
+}
+
+void TestResultGrids::cursorCellIsTheFocusedChild()
+{
+    // A screen reader follows the cursor through the focused child, and
+    // through the view's focus events, which number the cells row by row from
+    // the header row on.
+    ResultGrid *g = grid(2);
+    m_parent->show();
+    m_parent->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_parent.get()));
+    g->setFocus();
+    g->setCurrentCell(3, 1);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(g);
+    QAccessibleInterface *focused = table->focusChild();
+    QVERIFY(focused && focused->tableCellInterface());
+    QCOMPARE(reading(focused), QString("TQ-A-25, v max (m/s), 2.0"));
+    QVERIFY(focused->state().focused);
+    QCOMPARE(table->child(3 * 4 + 1), focused);
+    QCOMPARE(table->indexOfChild(focused), 3 * 4 + 1);
+    QCOMPARE(table->child(1)->role(), QAccessible::ColumnHeader);
 }
 
 QTEST_MAIN(TestResultGrids)

@@ -1,14 +1,18 @@
 #include "uitest.h"
 
 #include "catalogue.h"
+#include "help.h"
 #include "loadcaseinputs.h"
+#include "modeldetails.h"
 #include "notebook.h"
 #include "resultgrid.h"
 #include "resulttexts.h"
 #include "selectionlayout.h"
 #include "selectionwindow.h"
+#include "startwindow.h"
 #include "windowfonts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -87,11 +91,15 @@ private slots:
     void checkBoxesStoreTheirFlags();
     void verticalHidesCarriageGroupAndKeepsChoice();
     void reopeningKeepsEverything();
+    void leavingRecalculatesOnlyWhereAHandlerSays_data();
+    void leavingRecalculatesOnlyWhereAHandlerSays();
 
     void helpByNearestContext_data();
     void helpByNearestContext();
     void menuEntries();
+    void accessibleNames_data();
     void accessibleNames();
+    void picturesDescribedAndWindowsAreFrames();
 
 private:
     template <typename T = QWidget> T *find(const char *name) const
@@ -100,6 +108,15 @@ private:
         if (!w)
             qWarning("no control named %s", name);
         return w;
+    }
+
+    // Shows the page of either notebook that holds the control.
+    void showPageOf(const QWidget *control)
+    {
+        for (Notebook *book : {m_form->inputNotebook(), m_form->resultNotebook()})
+            for (int i = 0; i < book->count(); ++i)
+                if (book->page(i)->isAncestorOf(control))
+                    book->setCurrentPage(i);
     }
 
     // Shows the field's page and types over what the field holds.
@@ -379,22 +396,36 @@ void TestSelectionWindow::errorBoxGivesTheKeyboardBack()
 
 void TestSelectionWindow::printDialogsGiveTheKeyboardBack_data()
 {
+    // How the command is given: a toolbar button's name, or keys in the mass field.
     QTest::addColumn<QString>("button");
-    QTest::newRow("print dialog cancelled") << "Print";
-    QTest::newRow("printer setup closed") << "PrinterSetup";
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("print dialog cancelled") << "Print" << QKeySequence() << "QPrintDialog";
+    QTest::newRow("printer setup closed") << "PrinterSetup" << QKeySequence() << "QPageSetupDialog";
+    QTest::newRow("ctrl+p prints")
+        << QString() << QKeySequence(Qt::CTRL | Qt::Key_P) << "QPrintDialog";
 }
 
 void TestSelectionWindow::printDialogsGiveTheKeyboardBack()
 {
     QFETCH(QString, button);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, dialog);
+    QStringList cancelled;
     QTimer cancel;
-    connect(&cancel, &QTimer::timeout, this, [this] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            dialog && dialog != m_form.get())
-            dialog->reject();
+    connect(&cancel, &QTimer::timeout, this, [this, &cancelled] {
+        if (auto *shown = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            shown && shown != m_form.get()) {
+            cancelled << QLatin1String(shown->metaObject()->className());
+            shown->reject();
+        }
     });
     cancel.start(50);
-    QTest::mouseClick(m_form->findChild<QWidget *>(button), Qt::LeftButton);
+    if (button.isEmpty())
+        QTest::keySequence(find("emasse"), keys);
+    else
+        QTest::mouseClick(m_form->findChild<QWidget *>(button), Qt::LeftButton);
+    QTRY_COMPARE(cancelled, QStringList{dialog});
     QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
     QCOMPARE(QApplication::focusWidget(), find("emasse"));
 }
@@ -594,6 +625,50 @@ void TestSelectionWindow::reopeningKeepsEverything()
     QCOMPARE(QApplication::focusWidget(), notes);
 }
 
+void TestSelectionWindow::leavingRecalculatesOnlyWhereAHandlerSays_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("recalculations");
+    // The controls whose leave handler recalculates. The carriage group's
+    // handler only turns the page; the notes field, the radio buttons, the
+    // grids and the tab strips have none.
+    const QSet<QString> recalculating = {"emasse", "el1",  "el2", "el3", "edtBetriebsdruck",
+                                         "eged",   "egef", "efx", "efy", "efz",
+                                         "es1",    "es2",  "es3", "es4", "es5",
+                                         "es6",    "ehub", "ev"};
+    QStringList controls;
+    for (const Placement &p : inputPlacements())
+        if (takesFocus(p))
+            controls << QLatin1String(p.name);
+    for (int family = 1; family <= kFamilyCount; ++family)
+        controls << QStringLiteral("StringGrid%1").arg(family);
+    controls << "TabbedNotebook1"
+             << "TabbedNotebook2";
+    for (const QString &control : controls)
+        QTest::newRow(qPrintable(control)) << control << int(recalculating.contains(control));
+}
+
+void TestSelectionWindow::leavingRecalculatesOnlyWhereAHandlerSays()
+{
+    // A load case that overflows: every recalculation reports the error once.
+    QFETCH(QString, control);
+    QFETCH(int, recalculations);
+    ErrorRecorder errors(m_form->services());
+    QWidget *away = find(control == "TabbedNotebook2" ? "TabbedNotebook1" : "TabbedNotebook2");
+    enter(find<QLineEdit>("efy"), "9e20");
+    enter(find<QLineEdit>("es3"), "9e20");
+    away->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(errors.messages().size(), 1); // from taking s3, which made the load case overflow
+
+    QWidget *left = find(qPrintable(control));
+    showPageOf(left);
+    left->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), left);
+    away->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), away);
+    QCOMPARE(errors.messages().size() - 1, recalculations);
+}
+
 void TestSelectionWindow::helpByNearestContext_data()
 {
     QTest::addColumn<QString>("focus");
@@ -635,15 +710,71 @@ void TestSelectionWindow::menuEntries()
     QCOMPARE(find("PrinterSetup")->focusPolicy(), Qt::NoFocus);
 }
 
+void TestSelectionWindow::accessibleNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("mass") << "emasse"
+                          << "mass m in kg";
+    QTest::newRow("centre of gravity") << "el1"
+                                       << "centre of gravity l1 in mm";
+    QTest::newRow("force") << "efx"
+                           << "force Fx in N";
+    QTest::newRow("lever arm") << "es1"
+                               << "lever arm s1 in mm";
+    QTest::newRow("stroke") << "ehub"
+                            << "stroke in mm";
+    QTest::newRow("pressure") << "edtBetriebsdruck"
+                              << "operating pressure in bar";
+    QTest::newRow("speed") << "ev"
+                           << "speed in mm/s";
+    QTest::newRow("notes") << "ebemerkung"
+                           << "Notes";
+    QTest::newRow("first grid") << "StringGrid1"
+                                << "KORVIX LITE";
+    QTest::newRow("last grid") << "StringGrid6"
+                               << "heavy duty precision";
+}
+
 void TestSelectionWindow::accessibleNames()
 {
-    for (const auto &[name, variable] : kFieldVariables)
-        QVERIFY2(!m_form->findChild<QWidget *>(name)->accessibleName().isEmpty(), qPrintable(name));
-    QCOMPARE(find("emasse")->accessibleName(), QString("m kg"));
-    QCOMPARE(find("ev")->accessibleName(), QString("v mm/s"));
-    QCOMPARE(find("ebemerkung")->accessibleName(), QString("Notes"));
-    QCOMPARE(find("StringGrid1")->accessibleName(), QString("KORVIX LITE"));
-    QCOMPARE(find("StringGrid6")->accessibleName(), QString("heavy duty precision"));
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QCOMPARE(find(qPrintable(control))->accessibleName(), name);
+    // Every field names its quantity and unit, not only its symbol.
+    for (const auto &[field, variable] : kFieldVariables) {
+        const QString fieldName = m_form->findChild<QWidget *>(field)->accessibleName();
+        QVERIFY2(fieldName.contains(" in "), qPrintable(field + ": " + fieldName));
+    }
+}
+
+void TestSelectionWindow::picturesDescribedAndWindowsAreFrames()
+{
+    QStringList pictures;
+    for (const QLabel *label : m_form->findChildren<QLabel *>())
+        if (!label->pixmap().isNull())
+            pictures << label->objectName();
+    QCOMPARE(pictures.size(), 14); // eight on the input pages, six of the families
+    pictures << "SpeedAnimation";
+    for (const QString &picture : pictures) {
+        const QWidget *w = find(qPrintable(picture));
+        QVERIFY2(!w->accessibleName().isEmpty() && w->accessibleDescription().size() > 20,
+                 qPrintable(picture));
+    }
+
+    // A screen reader calls a plain top-level widget a filler.
+    TForm1 start;
+    m_form->openDetails(2, 3);
+    HelpViewer help;
+    const std::pair<QWidget *, QAccessible::Role> windows[] = {
+        {&start, QAccessible::Window},
+        {m_form.get(), QAccessible::Dialog},
+        {m_form->detailsWindow(), QAccessible::Window},
+        {&help, QAccessible::Window},
+    };
+    for (const auto &[window, role] : windows)
+        QVERIFY2(QAccessible::queryAccessibleInterface(window)->role() == role,
+                 qPrintable(window->objectName()));
 }
 
 QTEST_MAIN(TestSelectionWindow)

@@ -25,6 +25,8 @@ private slots:
     void helpRequests();
     void startOpensSelectionWindowModally();
     void endClosesTheWindow();
+    void keysPressTheFocusedButton_data();
+    void keysPressTheFocusedButton();
 
 private:
     QPushButton *button(const char *name) const
@@ -125,6 +127,31 @@ void TestStartWindow::endClosesTheWindow()
 {
     QTest::mouseClick(button("Button4"), Qt::LeftButton);
     QVERIFY(m_form1->isHidden());
+}
+
+void TestStartWindow::keysPressTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::newRow("Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false;
+}
+
+void TestStartWindow::keysPressTheFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    HelpRecorder help(m_form1->services());
+    button("Button2")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button("Button2"), Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QTRY_COMPARE(help.requests().size(), size_t(1));
+    QCOMPARE(help.requests().front(), (HelpRecorder::Request{HelpCommand::Context, 2}));
+
+    // The last button ends the program by the same key.
+    button("Button4")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button("Button4"), Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QTRY_VERIFY(m_form1->isHidden());
 }
 
 QTEST_MAIN(TestStartWindow)

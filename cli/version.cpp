@@ -1,0 +1,10 @@
+#include "version.h"
+
+namespace korvix {
+
+std::string_view programVersion()
+{
+    return KORVIX_VERSION;
+}
+
+} // namespace korvix
