@@ -2,6 +2,8 @@
 
 #include "breakdownrows.h"
 #include "fastnumber.h"
+#include "fitsif.h"
+#include "reserves.h"
 
 #include <cmath>
 
@@ -68,6 +70,13 @@ public:
     void flag(std::string_view name, bool value) { boolean(key(name), value); }
     void word(std::string_view name, std::string_view value) { text(key(name), value); }
     void null(std::string_view name) { key(name) += "null"; }
+    template <typename T> void optional(std::string_view name, const std::optional<T> &value)
+    {
+        if (value)
+            add(name, double(*value));
+        else
+            null(name);
+    }
 
 private:
     std::string &m_out;
@@ -161,6 +170,29 @@ void appendDeflection(std::string &out, const ModelBreakdown &m)
     o.add("supported_mm", d.supported);
 }
 
+void appendFitsIf(std::string &out, const std::optional<FitsIf> &fits)
+{
+    if (!fits) {
+        out += "null";
+        return;
+    }
+    Object o(out);
+    o.optional("speed_mm_s", fits->speedMmS);
+    o.optional("pressure_bar", fits->pressureBar);
+    o.optional("mass_kg", fits->massKg);
+    o.flag("cushioned_externally", fits->cushionedExternally);
+    o.flag("guided_externally", fits->guidedExternally);
+}
+
+void appendReserves(std::string &out, const Reserves &reserves)
+{
+    Object o(out);
+    o.optional("thrust_used_percent", reserves.thrustUsedPercent);
+    o.add("kinetic_energy_J", reserves.kineticEnergyJ);
+    o.optional("energy_limit_J", reserves.energyLimitJ);
+    o.add("air_per_cycle_NL", reserves.airPerCycleNL);
+}
+
 } // namespace
 
 void appendExplainCsvCells(std::string &out, const ModelBreakdown &m)
@@ -172,7 +204,7 @@ void appendExplainCsvCells(std::string &out, const ModelBreakdown &m)
         out += m.terms[m.largestTerm].key;
 }
 
-void appendExplainJson(std::string &out, const ModelBreakdown &m)
+void appendExplainJson(std::string &out, const SelectionState &state, const ModelBreakdown &m)
 {
     Object o(out);
     appendTerms(o.key("terms"), m);
@@ -193,9 +225,11 @@ void appendExplainJson(std::string &out, const ModelBreakdown &m)
     std::string &reasons = o.key("reasons");
     reasons.push_back('[');
     const char *separator = "";
-    for (const std::string &reason : reasonsFor(m)) {
+    for (const Reason &reason : reasonsFor(m)) {
         reasons += separator;
-        text(reasons, reason);
+        Object item(reasons);
+        item.word("rule", limitKey(reason.rule));
+        item.word("text", reason.text);
         separator = ",";
     }
     reasons.push_back(']');
@@ -204,6 +238,8 @@ void appendExplainJson(std::string &out, const ModelBreakdown &m)
     else
         o.null("largest_term");
     o.add("utilisation_percent", m.utilisation);
+    appendFitsIf(o.key("fits_if"), m.suitable ? std::nullopt : fitsIf(state, m));
+    appendReserves(o.key("reserves"), reservesOf(m));
 }
 
 void appendRecommendedJson(std::string &out, const SelectionState &state,
@@ -221,9 +257,15 @@ void appendRecommendedJson(std::string &out, const SelectionState &state,
     out.push_back(']');
 }
 
-void appendExplainText(std::string &out, const SelectionBreakdown &breakdown,
-                       const ModelBreakdown &model)
+void appendExplainText(std::string &out, const SelectionState &state,
+                       const SelectionBreakdown &breakdown, const ModelBreakdown &model)
 {
+    out.push_back('\n');
+    if (const std::optional<FitsIf> fits = model.suitable ? std::nullopt : fitsIf(state, model)) {
+        out += wouldFitText(*fits);
+        out.push_back('\n');
+    }
+    out += reservesText(reservesOf(model));
     out.push_back('\n');
     for (const BreakdownRow &row : breakdownRows(model)) {
         out += row.what;

@@ -296,8 +296,8 @@ void TestBreakdown::verdicts()
     QVERIFY(m);
     QCOMPARE(QString(limitKey(m->limit)), limit);
     QCOMPARE(m->suitable, limit.isEmpty());
-    const std::vector<std::string> reasons = reasonsFor(*m);
-    QCOMPARE(QString::fromStdString(reasons.empty() ? "" : reasons.front()), reason);
+    const std::vector<Reason> reasons = reasonsFor(*m);
+    QCOMPARE(QString::fromStdString(reasons.empty() ? "" : reasons.front().text), reason);
 }
 
 void TestBreakdown::recommendation()
