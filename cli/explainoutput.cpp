@@ -261,13 +261,20 @@ void appendExplainText(std::string &out, const SelectionState &state,
                        const SelectionBreakdown &breakdown, const ModelBreakdown &model)
 {
     out.push_back('\n');
-    if (const std::optional<FitsIf> fits = model.suitable ? std::nullopt : fitsIf(state, model)) {
-        out += wouldFitText(*fits);
-        out.push_back('\n');
-    }
-    out += reservesText(reservesOf(model));
-    out.push_back('\n');
-    for (const BreakdownRow &row : breakdownRows(model)) {
+    const std::vector<BreakdownRow> rows = breakdownRows(model);
+    bool verdictDone = false;
+    for (const BreakdownRow &row : rows) {
+        // What would make it fit and its reserves follow the verdict and its reasons.
+        if (row.heading && &row != &rows.front() && !verdictDone) {
+            verdictDone = true;
+            if (const std::optional<FitsIf> fits =
+                    model.suitable ? std::nullopt : fitsIf(state, model)) {
+                out += wouldFitText(*fits);
+                out.push_back('\n');
+            }
+            out += reservesText(reservesOf(model));
+            out.push_back('\n');
+        }
         out += row.what;
         if (!row.value.empty()) {
             out += row.heading ? ": " : " = ";
