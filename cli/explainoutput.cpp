@@ -22,15 +22,25 @@ void number(std::string &out, double value)
     out.append(buffer, writeNumber17(buffer, value));
 }
 
+// Runs of plain characters go out in one piece: the explained output is
+// mostly keys and words, and one character at a time was a fifth of its cost.
 void text(std::string &out, std::string_view value)
 {
     out.push_back('"');
-    for (const char c : value) {
-        if (c == '"' || c == '\\')
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        const bool escaped = c == '"' || c == '\\';
+        if (!escaped && static_cast<unsigned char>(c) >= 0x20)
+            continue;
+        out.append(value.data() + plainFrom, i - plainFrom);
+        if (escaped) {
             out.push_back('\\');
-        if (static_cast<unsigned char>(c) >= 0x20)
             out.push_back(c);
+        }
+        plainFrom = i + 1;
     }
+    out.append(value.data() + plainFrom, value.size() - plainFrom);
     out.push_back('"');
 }
 

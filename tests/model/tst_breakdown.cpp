@@ -428,7 +428,11 @@ void TestBreakdown::sameResultsAsTheCalculation()
             compareBits(m.centreSupportCount, entryAt(state.CentreSupportCount, m.at),
                         "CentreSupportCount", m.at, i);
             QCOMPARE(m.suitable, isSuitableOnScreen(state, m.at.family, m.at.slot));
-            QCOMPARE(reasonsFor(m).empty(), m.suitable);
+            const std::vector<Reason> reasons = reasonsFor(m);
+            QCOMPARE(reasons.empty(), m.suitable);
+            // The root cause first: the rule the verdict's limit names.
+            if (!reasons.empty())
+                QCOMPARE(reasons.front().rule, m.limit);
         }
     }
     qInfo("%s: %d cases, %d of them overflow", cases.name, cases.count, errors);
