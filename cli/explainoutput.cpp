@@ -2,6 +2,8 @@
 
 #include "breakdownrows.h"
 #include "fastnumber.h"
+#include "fitsif.h"
+#include "reserves.h"
 
 #include <cmath>
 
@@ -20,15 +22,25 @@ void number(std::string &out, double value)
     out.append(buffer, writeNumber17(buffer, value));
 }
 
+// Runs of plain characters go out in one piece: the explained output is
+// mostly keys and words, and one character at a time was a fifth of its cost.
 void text(std::string &out, std::string_view value)
 {
     out.push_back('"');
-    for (const char c : value) {
-        if (c == '"' || c == '\\')
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        const bool escaped = c == '"' || c == '\\';
+        if (!escaped && static_cast<unsigned char>(c) >= 0x20)
+            continue;
+        out.append(value.data() + plainFrom, i - plainFrom);
+        if (escaped) {
             out.push_back('\\');
-        if (static_cast<unsigned char>(c) >= 0x20)
             out.push_back(c);
+        }
+        plainFrom = i + 1;
     }
+    out.append(value.data() + plainFrom, value.size() - plainFrom);
     out.push_back('"');
 }
 
@@ -68,6 +80,13 @@ public:
     void flag(std::string_view name, bool value) { boolean(key(name), value); }
     void word(std::string_view name, std::string_view value) { text(key(name), value); }
     void null(std::string_view name) { key(name) += "null"; }
+    template <typename T> void optional(std::string_view name, const std::optional<T> &value)
+    {
+        if (value)
+            add(name, double(*value));
+        else
+            null(name);
+    }
 
 private:
     std::string &m_out;
@@ -161,6 +180,29 @@ void appendDeflection(std::string &out, const ModelBreakdown &m)
     o.add("supported_mm", d.supported);
 }
 
+void appendFitsIf(std::string &out, const std::optional<FitsIf> &fits)
+{
+    if (!fits) {
+        out += "null";
+        return;
+    }
+    Object o(out);
+    o.optional("speed_mm_s", fits->speedMmS);
+    o.optional("pressure_bar", fits->pressureBar);
+    o.optional("mass_kg", fits->massKg);
+    o.flag("cushioned_externally", fits->cushionedExternally);
+    o.flag("guided_externally", fits->guidedExternally);
+}
+
+void appendReserves(std::string &out, const Reserves &reserves)
+{
+    Object o(out);
+    o.optional("thrust_used_percent", reserves.thrustUsedPercent);
+    o.add("kinetic_energy_J", reserves.kineticEnergyJ);
+    o.optional("energy_limit_J", reserves.energyLimitJ);
+    o.add("air_per_cycle_NL", reserves.airPerCycleNL);
+}
+
 } // namespace
 
 void appendExplainCsvCells(std::string &out, const ModelBreakdown &m)
@@ -172,7 +214,7 @@ void appendExplainCsvCells(std::string &out, const ModelBreakdown &m)
         out += m.terms[m.largestTerm].key;
 }
 
-void appendExplainJson(std::string &out, const ModelBreakdown &m)
+void appendExplainJson(std::string &out, const SelectionState &state, const ModelBreakdown &m)
 {
     Object o(out);
     appendTerms(o.key("terms"), m);
@@ -193,9 +235,11 @@ void appendExplainJson(std::string &out, const ModelBreakdown &m)
     std::string &reasons = o.key("reasons");
     reasons.push_back('[');
     const char *separator = "";
-    for (const std::string &reason : reasonsFor(m)) {
+    for (const Reason &reason : reasonsFor(m)) {
         reasons += separator;
-        text(reasons, reason);
+        Object item(reasons);
+        item.word("rule", limitKey(reason.rule));
+        item.word("text", reason.text);
         separator = ",";
     }
     reasons.push_back(']');
@@ -204,6 +248,8 @@ void appendExplainJson(std::string &out, const ModelBreakdown &m)
     else
         o.null("largest_term");
     o.add("utilisation_percent", m.utilisation);
+    appendFitsIf(o.key("fits_if"), m.suitable ? std::nullopt : fitsIf(state, m));
+    appendReserves(o.key("reserves"), reservesOf(m));
 }
 
 void appendRecommendedJson(std::string &out, const SelectionState &state,
@@ -221,11 +267,24 @@ void appendRecommendedJson(std::string &out, const SelectionState &state,
     out.push_back(']');
 }
 
-void appendExplainText(std::string &out, const SelectionBreakdown &breakdown,
-                       const ModelBreakdown &model)
+void appendExplainText(std::string &out, const SelectionState &state,
+                       const SelectionBreakdown &breakdown, const ModelBreakdown &model)
 {
     out.push_back('\n');
-    for (const BreakdownRow &row : breakdownRows(model)) {
+    const std::vector<BreakdownRow> rows = breakdownRows(model);
+    bool verdictDone = false;
+    for (const BreakdownRow &row : rows) {
+        // What would make it fit and its reserves follow the verdict and its reasons.
+        if (row.heading && &row != &rows.front() && !verdictDone) {
+            verdictDone = true;
+            if (const std::optional<FitsIf> fits =
+                    model.suitable ? std::nullopt : fitsIf(state, model)) {
+                out += wouldFitText(*fits);
+                out.push_back('\n');
+            }
+            out += reservesText(reservesOf(model));
+            out.push_back('\n');
+        }
         out += row.what;
         if (!row.value.empty()) {
             out += row.heading ? ": " : " = ";

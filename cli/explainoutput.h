@@ -12,15 +12,17 @@ namespace korvix::cli {
 inline constexpr const char *kExplainCsvColumns = ",limit,largest_term";
 void appendExplainCsvCells(std::string &out, const ModelBreakdown &model);
 
-// The value of a model's "explain" key.
-void appendExplainJson(std::string &out, const ModelBreakdown &model);
+// The value of a model's "explain" key; the state holds the inputs it was
+// explained for, which the changes that would make it fit are tried on.
+void appendExplainJson(std::string &out, const SelectionState &state, const ModelBreakdown &model);
 // The value of a case's "recommended" key: per family 1 to 6 the designation of
 // its first suitable model, or null.
 void appendRecommendedJson(std::string &out, const SelectionState &state,
                            const SelectionBreakdown &breakdown);
 
-// One model's breakdown as text, with the first suitable model of its family.
-void appendExplainText(std::string &out, const SelectionBreakdown &breakdown,
-                       const ModelBreakdown &model);
+// One model's breakdown as text: what would make it fit, its reserves, the
+// table of values and the first suitable model of its family.
+void appendExplainText(std::string &out, const SelectionState &state,
+                       const SelectionBreakdown &breakdown, const ModelBreakdown &model);
 
 } // namespace korvix::cli

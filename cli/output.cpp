@@ -183,7 +183,7 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         appendJsonTexts(out, printedRowTexts(state, family, slot));
         if (const ModelBreakdown *model = explained ? explained->find({family, slot}) : nullptr) {
             out += ",\"explain\":";
-            appendExplainJson(out, *model);
+            appendExplainJson(out, state, *model);
         }
         out.push_back('}');
     });

@@ -82,7 +82,7 @@ int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
     } else {
         appendGridsText(text, state);
         if (line.explainModel)
-            appendExplainText(text, *explained, *explained->find(*line.explainModel));
+            appendExplainText(text, state, *explained, *explained->find(*line.explainModel));
     }
     ResultOutput output(out);
     return output.write(text) ? kExitDone : writeFailed(err, output);

@@ -76,6 +76,8 @@ void explainStatics(const ModelCatalogue &catalogue, SelectionState &s, const Lo
     m.staticLoad = t.loadFactor;
     m.thrustAvailable = t.thrustAvailable;
     m.pressure = s.Pressure;
+    m.mass = s.Mass;
+    m.stroke = s.Stroke;
     m.thrustNeeded = c.thrustNeeded;
     m.thrustPassed = !t.thrustShort;
     m.loadFactor = t.loadFactor;
@@ -172,13 +174,7 @@ void explainDeflection(const SelectionState &given, SelectionState &s, double we
 
 // --- Verdict -----------------------------------------------------------------
 
-struct Reason
-{
-    double degree; // how far past its limit: sorts the sentences, largest first
-    std::string text;
-};
-
-std::string loadSentence(const ModelBreakdown &m)
+std::string loadSentence(const ModelBreakdown &m, double loadFactor)
 {
     std::vector<const LoadTerm *> counted;
     for (const LoadTerm &term : m.terms)
@@ -187,7 +183,7 @@ std::string loadSentence(const ModelBreakdown &m)
     std::stable_sort(counted.begin(), counted.end(), [](const LoadTerm *a, const LoadTerm *b) {
         return std::fabs(a->ratio) > std::fabs(b->ratio);
     });
-    std::string text = "load capacity " + percentText(m.loadFactor);
+    std::string text = "load capacity " + percentText(loadFactor);
     const char *separator = ": ";
     for (const LoadTerm *term : counted) {
         text += separator;
@@ -199,6 +195,23 @@ std::string loadSentence(const ModelBreakdown &m)
     return text;
 }
 
+// The load factor of the terms alone, added and stored one after the other as
+// the calculation adds them; where the thrust was short the calculation
+// replaced their first part by its marker, and this is what the loads
+// themselves would have made of the model.
+double loadOfTerms(const ModelBreakdown &m)
+{
+    try {
+        StoredReal sum = 0.0;
+        for (const LoadTerm &term : m.terms)
+            if (!term.leftOut)
+                sum = sum + term.ratio;
+        return std::fabs(sum);
+    } catch (const FloatingPointError &) {
+        return std::numeric_limits<double>::infinity();
+    }
+}
+
 std::string speedCause(const ModelBreakdown &m)
 {
     switch (m.speedRule) {
@@ -208,38 +221,95 @@ std::string speedCause(const ModelBreakdown &m)
         return "no cushioning of its own";
     case SpeedRule::SpeedSearch:
         return "braking moments at the end positions";
-    case SpeedRule::CushioningCurve: {
-        const CurveSpeed &curve = *m.cushioningCurve;
-        std::string text = "cushioning of the " + breakdownNumber(curve.bore) + " mm bore";
-        if (curve.aboveMassLimit)
-            text += ", the mass is above its limit of " + breakdownNumber(curve.massLimit) + " kg";
-        return text;
-    }
+    case SpeedRule::CushioningCurve:
+        break;
     }
     return {};
 }
 
-std::vector<Reason> reasonsOf(const ModelBreakdown &m)
+std::string curveCause(const CurveSpeed &curve)
+{
+    std::string text = "cushioning of the " + breakdownNumber(curve.bore) + " mm bore";
+    if (curve.aboveMassLimit)
+        text += ", the mass is above its limit of " + breakdownNumber(curve.massLimit) + " kg";
+    return text;
+}
+
+std::string tooSlowSentence(double speed, double entered, const std::string &cause)
+{
+    return "v max " + breakdownNumber(speed) + " m/s below the entered " +
+           breakdownNumber(entered) + " m/s: " + cause;
+}
+
+struct RankedReason
+{
+    Reason reason;
+    double degree; // how far past its limit: orders all but the root cause, largest first
+};
+
+std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
 {
     constexpr double kAbsolute = std::numeric_limits<double>::infinity();
-    std::vector<Reason> reasons;
+    std::vector<RankedReason> reasons;
+    const auto add = [&](Limit rule, double degree, std::string text) {
+        reasons.push_back({{rule, std::move(text)}, degree});
+    };
     const bool overloaded = m.loadFactor > 1.0;
-    if (overloaded && m.withoutCushioning)
-        reasons.push_back({kAbsolute, "no cushioning of its own: it needs the mass cushioned "
-                                      "externally"});
-    else if (overloaded && !m.thrustPassed)
-        reasons.push_back({m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute,
-                           "thrust " + breakdownNumber(m.thrustAvailable) + " N at " +
-                               breakdownNumber(m.pressure) + " bar is less than " +
-                               breakdownNumber(m.thrustNeeded) + " N"});
-    else if (overloaded)
-        reasons.push_back({m.loadFactor, loadSentence(m)});
-    if (m.maxSpeed < m.enteredSpeed)
-        reasons.push_back({m.maxSpeed > 0 ? m.enteredSpeed / m.maxSpeed : kAbsolute,
-                           "v max " + breakdownNumber(m.maxSpeed) + " m/s below the entered " +
-                               breakdownNumber(m.enteredSpeed) + " m/s: " + speedCause(m)});
+    if (m.withoutCushioning) {
+        // Its marker replaces whatever the loads made of the load factor.
+        if (overloaded)
+            add(Limit::NoCushioning, kAbsolute,
+                "no cushioning of its own: it needs the mass cushioned externally");
+        return reasons;
+    }
+    if (overloaded && !m.thrustPassed)
+        add(Limit::Thrust, m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute,
+            "thrust " + breakdownNumber(m.thrustAvailable) + " N at " +
+                breakdownNumber(m.pressure) + " bar is less than " +
+                breakdownNumber(m.thrustNeeded) + " N");
+    const double load = m.thrustPassed ? m.loadFactor : loadOfTerms(m);
+    if (overloaded && load > 1.0)
+        add(Limit::Load, load, loadSentence(m, load));
+
+    const double entered = m.enteredSpeed;
+    const auto slowness = [&](double speed) { return speed > 0 ? entered / speed : kAbsolute; };
+    switch (m.speedRule) {
+    case SpeedRule::CushionedExternally:
+        if (m.maxSpeed < entered)
+            add(Limit::SpeedSearch, slowness(m.maxSpeed),
+                tooSlowSentence(m.maxSpeed, entered, speedCause(m)));
+        break;
+    case SpeedRule::NotRated:
+        break;
+    case SpeedRule::SpeedSearch: {
+        // A static load factor over 1 stops the search at its first trial
+        // whatever the braking moments: that only repeats the static failure.
+        const bool echo = overloaded && m.maxSpeed == 1 / 10.0;
+        if (m.maxSpeed < entered && !echo)
+            add(Limit::SpeedSearch, slowness(m.maxSpeed),
+                tooSlowSentence(m.maxSpeed, entered, speedCause(m)));
+        // A curve that did not lower the search's speed may still be too slow itself.
+        if (m.cushioningCurve && m.cushioningCurve->speed < entered)
+            add(Limit::CushioningCurve, slowness(m.cushioningCurve->speed),
+                "the " + curveCause(*m.cushioningCurve) + " admits " +
+                    breakdownNumber(m.cushioningCurve->speed) + " m/s, below the entered " +
+                    breakdownNumber(entered) + " m/s");
+        break;
+    }
+    case SpeedRule::CushioningCurve:
+        if (m.maxSpeed < entered)
+            add(Limit::CushioningCurve, slowness(m.maxSpeed),
+                tooSlowSentence(m.maxSpeed, entered, curveCause(*m.cushioningCurve)));
+        break;
+    }
     std::stable_sort(reasons.begin(), reasons.end(),
-                     [](const Reason &a, const Reason &b) { return a.degree > b.degree; });
+                     [&](const RankedReason &a, const RankedReason &b) {
+                         const bool aRoot = a.reason.rule == m.limit;
+                         const bool bRoot = b.reason.rule == m.limit;
+                         if (aRoot != bRoot)
+                             return aRoot;
+                         return a.degree > b.degree;
+                     });
     return reasons;
 }
 
@@ -391,24 +461,19 @@ SelectionBreakdown explainSelection(const SelectionState &state)
     return breakdown;
 }
 
-std::vector<std::string> reasonsFor(const ModelBreakdown &m)
+std::vector<Reason> reasonsFor(const ModelBreakdown &m)
 {
-    std::vector<std::string> texts;
-    for (Reason &reason : reasonsOf(m))
-        texts.push_back(std::move(reason.text));
-    return texts;
+    std::vector<Reason> reasons;
+    for (RankedReason &ranked : rankedReasons(m))
+        reasons.push_back(std::move(ranked.reason));
+    return reasons;
 }
 
 std::string verdictLine(const ModelBreakdown &m)
 {
     if (!m.suitable) {
-        std::string line = "unsuitable";
-        const char *separator = ": ";
-        for (const std::string &reason : reasonsFor(m)) {
-            line += separator + reason;
-            separator = "; ";
-        }
-        return line;
+        const std::vector<Reason> reasons = reasonsFor(m);
+        return reasons.empty() ? "unsuitable" : "unsuitable: " + reasons.front().text;
     }
     std::string line = "suitable: load capacity " + percentText(m.loadFactor) + ", v max " +
                        breakdownNumber(m.maxSpeed) + " m/s";

@@ -78,6 +78,8 @@ struct ModelBreakdown
     double signedSum = 0;  // of the terms, or of the overload marker and the moments
     double staticLoad = 0; // its magnitude, as the calculation stores it
 
+    double mass = 0;            // kg, as entered
+    double stroke = 0;          // mm, as entered
     double pressure = 0;        // bar, as entered
     double thrustAvailable = 0; // N at the entered pressure
     double thrustNeeded = 0;    // N
@@ -126,11 +128,23 @@ bool sameDesignation(std::string_view a, std::string_view b);
 // zeros, C-locale digits.
 std::string breakdownNumber(double value);
 
-// Why a model is unsuitable, one plain sentence per reason, largest first;
-// none for a suitable model.
-std::vector<std::string> reasonsFor(const ModelBreakdown &model);
+// One reason for a verdict of "unsuitable": the rule whose own value rules
+// the model out, in a plain sentence.
+struct Reason
+{
+    Limit rule;
+    std::string text;
+};
 
-// One verdict in one line, as a tooltip shows it.
+// Why a model is unsuitable: the rule that limit names first, then every other
+// rule that rules it out on its own, largest first. A rule that only follows
+// from another one's failure (the speed search stopping at its first trial
+// because the static load factor is already over 1) or whose value a later step
+// replaced is not given. None for a suitable model.
+std::vector<Reason> reasonsFor(const ModelBreakdown &model);
+
+// One verdict in one line, as a tooltip shows it: the first reason of an
+// unsuitable model.
 std::string verdictLine(const ModelBreakdown &model);
 
 } // namespace korvix

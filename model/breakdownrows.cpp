@@ -125,8 +125,8 @@ std::vector<BreakdownRow> breakdownRows(const ModelBreakdown &m)
 {
     Rows rows;
     rows.heading(m.designation, m.suitable ? "suitable" : "unsuitable");
-    for (const std::string &reason : reasonsFor(m))
-        rows.add("reason", reason);
+    for (const Reason &reason : reasonsFor(m))
+        rows.add("reason", reason.text);
     addTerms(rows, m);
     addThrust(rows, m);
     addSpeed(rows, m);

@@ -467,15 +467,42 @@ int cushioningCurveOf(CatalogueSlot at)
     return entryAt(kCurveOfSlot, at);
 }
 
+CurveSpeed cushioningCurveSpeed(int c, double mass)
+{
+    const CushioningCurve &curve = kCushioningCurves[c];
+    return {curve.bore, curve.massLimit, mass > curve.massLimit,
+            StoredReal(curveSpeed(curve, mass))};
+}
+
 std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &s)
 {
     std::array<CurveSpeed, kCushioningCurveCount> speeds{};
-    for (int c = 0; c < kCushioningCurveCount; ++c) {
-        const CushioningCurve &curve = kCushioningCurves[c];
-        speeds[c] = {curve.bore, curve.massLimit, s.Mass > curve.massLimit,
-                     StoredReal(curveSpeed(curve, s.Mass))};
-    }
+    for (int c = 0; c < kCushioningCurveCount; ++c)
+        speeds[c] = cushioningCurveSpeed(c, s.Mass);
     return speeds;
+}
+
+SlotRating rateSlot(SelectionState &s, const ModelRecord &model, CatalogueSlot at)
+{
+    SlotRating rating;
+    rating.loadFactor = rateStatically(s, loadCaseTerms(s), model).loadFactor;
+    if (s.MassCushionedExternally) {
+        rating.maxSpeed = kSpeedCeiling;
+        return rating;
+    }
+    if (at.family == familyNumber(Family::Lite) && at.slot >= 3 && at.slot <= 5) {
+        // Ruled out; its speed is not written and never shown.
+        rating.loadFactor = kOverloadMarker;
+        return rating;
+    }
+    rating.maxSpeed = permissibleSpeed(s, model, rating.loadFactor);
+    const int curve = cushioningCurveOf(at);
+    if (s.Mass > 0 && curve >= 0) {
+        s.TrialSpeed = curveSpeed(kCushioningCurves[curve], s.Mass);
+        if (s.TrialSpeed < rating.maxSpeed)
+            rating.maxSpeed = s.TrialSpeed;
+    }
+    return rating;
 }
 
 namespace {

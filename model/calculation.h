@@ -100,8 +100,23 @@ struct CurveSpeed
 };
 inline constexpr int kCushioningCurveCount = 8; // one per bore
 std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &state);
+// One curve's speed for any positive mass, as the calculation stores it.
+CurveSpeed cushioningCurveSpeed(int curve, double mass);
 // The curve that limits a model, -1 for one without.
 int cushioningCurveOf(CatalogueSlot at);
+
+// The two results the grids judge one model by, LoadFactor and MaxSpeed, by the
+// calculation's steps for that slot alone: what Berechnung would store there for
+// the working state's inputs. The deflection decides no verdict and is left out.
+// The working state takes the inputs (its catalogue is not read); its working
+// values change. Throws FloatingPointError where the calculation would fail in
+// these steps.
+struct SlotRating
+{
+    double loadFactor = 0;
+    double maxSpeed = 0;
+};
+SlotRating rateSlot(SelectionState &working, const ModelRecord &model, CatalogueSlot at);
 
 // The load across the profile in N: the force along z (or y with the carriage
 // at the side) with the weight where it bears on the carriage.

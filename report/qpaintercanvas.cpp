@@ -5,7 +5,9 @@
 
 namespace korvix {
 
-QPainterCanvas::QPainterCanvas(QPainter &painter) : m_painter(painter), m_font(painter.font()) {}
+QPainterCanvas::QPainterCanvas(QPainter &painter)
+    : m_painter(painter), m_devicePen(painter.pen()), m_font(painter.font())
+{}
 
 void QPainterCanvas::setFontName(const QString &family)
 {
@@ -44,6 +46,34 @@ void QPainterCanvas::lineTo(QPoint point)
 void QPainterCanvas::drawPicture(const QRect &target, const QImage &picture)
 {
     m_painter.drawImage(target, picture);
+}
+
+void QPainterCanvas::setPen(const QColor &colour, int width)
+{
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    m_painter.setPen(pen);
+}
+
+void QPainterCanvas::resetPen()
+{
+    m_painter.setPen(m_devicePen);
+}
+
+void QPainterCanvas::fillRect(const QRect &rect, const QColor &colour)
+{
+    m_painter.fillRect(rect, colour);
+}
+
+void QPainterCanvas::drawPolyline(const QPolygon &points)
+{
+    m_painter.drawPolyline(points);
+}
+
+int QPainterCanvas::lineHeight()
+{
+    return m_painter.fontMetrics().height();
 }
 
 } // namespace korvix

@@ -3,6 +3,7 @@
 #include "reportcanvas.h"
 
 #include <QFont>
+#include <QPen>
 
 class QPainter;
 
@@ -22,9 +23,15 @@ public:
     void moveTo(QPoint point) override;
     void lineTo(QPoint point) override;
     void drawPicture(const QRect &target, const QImage &picture) override;
+    void setPen(const QColor &colour, int width) override;
+    void resetPen() override;
+    void fillRect(const QRect &rect, const QColor &colour) override;
+    void drawPolyline(const QPolygon &points) override;
+    int lineHeight() override;
 
 private:
     QPainter &m_painter;
+    QPen m_devicePen;
     QFont m_font;
     QPoint m_current;
 };

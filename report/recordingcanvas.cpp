@@ -44,4 +44,29 @@ void RecordingCanvas::drawPicture(const QRect &target, const QImage &picture)
     m_ops.push_back({.kind = CanvasOp::Kind::Picture, .rect = target, .imageSize = picture.size()});
 }
 
+void RecordingCanvas::setPen(const QColor &colour, int width)
+{
+    m_ops.push_back({.kind = CanvasOp::Kind::Pen, .width = width, .colour = colour});
+}
+
+void RecordingCanvas::resetPen()
+{
+    m_ops.push_back({.kind = CanvasOp::Kind::ResetPen});
+}
+
+void RecordingCanvas::fillRect(const QRect &rect, const QColor &colour)
+{
+    m_ops.push_back({.kind = CanvasOp::Kind::FillRect, .rect = rect, .colour = colour});
+}
+
+void RecordingCanvas::drawPolyline(const QPolygon &points)
+{
+    m_ops.push_back({.kind = CanvasOp::Kind::Polyline, .points = points});
+}
+
+int RecordingCanvas::lineHeight()
+{
+    return m_fontSize;
+}
+
 } // namespace korvix

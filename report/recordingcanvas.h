@@ -9,15 +9,28 @@ namespace korvix {
 // One drawing operation as the layout issued it.
 struct CanvasOp
 {
-    enum class Kind { FontName, FontSize, Text, MoveTo, LineTo, Picture };
+    enum class Kind {
+        FontName,
+        FontSize,
+        Text,
+        MoveTo,
+        LineTo,
+        Picture,
+        Pen,
+        ResetPen,
+        FillRect,
+        Polyline
+    };
     Kind kind = Kind::Text;
     QString text{};     // Text: the text; FontName: the family
     QPoint point{};     // Text: top-left corner; MoveTo, LineTo: the point
-    QRect rect{};       // Picture: the target rectangle
+    QRect rect{};       // Picture: the target rectangle; FillRect: the rectangle
     QSize imageSize{};  // Picture: the size of the picture drawn
     QString fontName{}; // Text: the font in effect
     int fontSize = 0;   // Text and FontSize: the size in effect, in points
-    int width = 0;      // Text: its width in that font
+    int width = 0;      // Text: its width in that font; Pen: the pen's width
+    QColor colour{};    // Pen, FillRect
+    QPolygon points{};  // Polyline
 };
 
 // Keeps every operation instead of drawing, so the layout can be checked
@@ -33,6 +46,12 @@ public:
     void moveTo(QPoint point) override;
     void lineTo(QPoint point) override;
     void drawPicture(const QRect &target, const QImage &picture) override;
+    void setPen(const QColor &colour, int width) override;
+    void resetPen() override;
+    void fillRect(const QRect &rect, const QColor &colour) override;
+    void drawPolyline(const QPolygon &points) override;
+    // As tall as the font size in points, in device pixels.
+    int lineHeight() override;
 
     const std::vector<CanvasOp> &ops() const { return m_ops; }
 

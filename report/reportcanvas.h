@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 
@@ -31,6 +33,16 @@ public:
 
     // The picture fills the rectangle exactly; its aspect ratio is not kept.
     virtual void drawPicture(const QRect &target, const QImage &picture) = 0;
+
+    // For drawn charts. The page draws with the device's pen and never calls
+    // these; a chart that sets a pen puts the device's back when it is done.
+    virtual void setPen(const QColor &colour, int width) = 0;
+    virtual void resetPen() = 0;
+    virtual void fillRect(const QRect &rect, const QColor &colour) = 0;
+    // Connected straight lines with the current pen; the current point stays.
+    virtual void drawPolyline(const QPolygon &points) = 0;
+    // The height of a line of text in the current font, as the device measures it.
+    virtual int lineHeight() = 0;
 };
 
 } // namespace korvix

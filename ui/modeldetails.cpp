@@ -4,8 +4,15 @@
 #include "besideplacement.h"
 #include "breakdownrows.h"
 #include "buttonkeys.h"
+#include "fitsif.h"
+#include "loadcaseinputs.h"
+#include "ratingpictures.h"
+#include "ratingpictureview.h"
+#include "reserves.h"
+#include "utilisation.h"
 #include "windowservices.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +49,26 @@ void setCell(QTableWidget *table, int row, int column, const std::string &text, 
     }
 }
 
+QLabel *sectionLabel(QWidget *parent, const QString &objectName, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setAccessibleName(name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    return label;
+}
+
+// A label's text, also as its description: a screen reader that announces the
+// name reads what it says as well.
+void setSectionText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+    if (label->accessibleDescription() != text)
+        label->setAccessibleDescription(text);
+}
+
 } // namespace
 
 ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent)
@@ -53,11 +80,19 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     setAttribute(Qt::WA_ShowWithoutActivating);
     setProperty("helpContext", kHelpModelDetails);
 
-    m_verdict = new QLabel(this);
-    m_verdict->setObjectName("DetailsVerdict");
-    m_verdict->setAccessibleName("Verdict");
-    m_verdict->setWordWrap(true);
-    m_verdict->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // Created in the order they stand, which is the order Tab visits them.
+    m_firstSuitable = sectionLabel(this, "DetailsFirstSuitable", "First suitable models");
+    m_firstSuitable->setTextFormat(Qt::RichText);
+    m_firstSuitable->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(m_firstSuitable, &QLabel::linkActivated, this, &ModelDetailsWindow::openLinked);
+    m_verdict = sectionLabel(this, "DetailsVerdict", "Verdict");
+    m_wouldFit = sectionLabel(this, "DetailsWouldFit", "Would fit");
+    m_reserves = sectionLabel(this, "DetailsReserves", "Reserves");
+
+    m_utilisation = new RatingPictureView("Utilisation", this);
+    m_utilisation->setObjectName("DetailsUtilisation");
+    m_curve = new RatingPictureView("Cushioning curve", this);
+    m_curve->setObjectName("DetailsCushioningCurve");
 
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName("DetailsTable");
@@ -77,26 +112,43 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     m_table->viewport()->installEventFilter(this);
     m_table->installEventFilter(this);
 
+    auto *pictures = new QHBoxLayout;
+    pictures->addWidget(m_utilisation, 3);
+    pictures->addWidget(m_curve, 2);
+
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_firstSuitable);
     layout->addWidget(m_verdict);
-    layout->addWidget(m_table);
+    layout->addWidget(m_wouldFit);
+    layout->addWidget(m_reserves);
+    layout->addLayout(pictures);
+    layout->addWidget(m_table, 1);
     resize(kPreferredSize);
     installAccessibleInterfaces();
     pressButtonsOnEnter(this);
 }
 
-void ModelDetailsWindow::showModel(const SelectionBreakdown &breakdown, CatalogueSlot at)
+void ModelDetailsWindow::showModel(const SelectionState &inputs,
+                                   const SelectionBreakdown &breakdown, CatalogueSlot at)
 {
     m_model = at;
-    const ModelBreakdown *model = breakdown.find(at);
+    copyInputs(m_inputs, inputs);
+    m_inputs.ModelCatalogue = inputs.ModelCatalogue;
+    m_breakdown = breakdown;
+    const ModelBreakdown *model = m_breakdown.find(at);
     if (!model) {
         // The calculation stopped: what the window's error report said.
-        m_verdict->setText(QString::fromStdString(breakdown.error));
+        setSectionText(m_verdict, QString::fromStdString(breakdown.error));
+        for (QLabel *label : {m_wouldFit, m_reserves, m_firstSuitable})
+            setSectionText(label, QString());
+        m_utilisation->setDrawing({}, QString());
+        m_curve->setDrawing({}, QString());
         m_table->setRowCount(0);
         return;
     }
     setWindowTitle(QString::fromStdString("Model details: " + model->designation));
-    m_verdict->setText(QString::fromStdString(verdictLine(*model)));
+    setSectionText(m_verdict, QString::fromStdString(verdictLine(*model)));
+    showSections(*model);
     const std::vector<BreakdownRow> rows = breakdownRows(*model);
     m_table->setRowCount(int(rows.size()));
     for (int row = 0; row < int(rows.size()); ++row) {
@@ -104,6 +156,64 @@ void ModelDetailsWindow::showModel(const SelectionBreakdown &breakdown, Catalogu
         setCell(m_table, row, 0, r.what, r.heading);
         setCell(m_table, row, 1, r.value, r.heading);
         setCell(m_table, row, 2, r.unit, false);
+    }
+}
+
+void ModelDetailsWindow::showSections(const ModelBreakdown &model)
+{
+    const std::optional<FitsIf> fits = fitsIf(m_inputs, model);
+    m_wouldFit->setVisible(fits.has_value());
+    setSectionText(m_wouldFit, fits ? QString::fromStdString(wouldFitText(*fits)) : QString());
+    setSectionText(m_reserves, QString::fromStdString(reservesText(reservesOf(model))));
+
+    QString links = "First suitable:";
+    QString spoken = links;
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const auto first = m_breakdown.recommended[family];
+        const ModelBreakdown *found = first ? m_breakdown.find(*first) : nullptr;
+        const QString name = found ? QString::fromStdString(found->designation) : "none";
+        links += family == 1 ? " " : ", ";
+        spoken += family == 1 ? " " : ", ";
+        spoken += name;
+        if (found)
+            links += QString("<a href=\"%1/%2\">%3</a>")
+                         .arg(first->family)
+                         .arg(first->slot)
+                         .arg(name.toHtmlEscaped());
+        else
+            links += name;
+    }
+    if (m_firstSuitable->text() != links)
+        m_firstSuitable->setText(links);
+    m_firstSuitable->setAccessibleDescription(spoken);
+
+    const std::vector<UtilisationBar> bars = utilisationBars(model);
+    m_utilisation->setDrawing(
+        [bars](ReportCanvas &canvas, const QRect &area) { drawUtilisation(canvas, area, bars); },
+        QString::fromStdString(utilisationText(bars)));
+    if (const std::optional<CurvePicture> curve = curvePicture(model)) {
+        m_curve->setVisible(true);
+        m_curve->setDrawing(
+            [picture = *curve](ReportCanvas &canvas, const QRect &area) {
+                drawCushioningCurve(canvas, area, picture);
+            },
+            QString::fromStdString(curvePictureText(*curve)));
+    } else {
+        m_curve->setDrawing({}, "no cushioning curve limits this model");
+        m_curve->setVisible(false);
+    }
+}
+
+void ModelDetailsWindow::openLinked(const QString &link)
+{
+    const QStringList parts = link.split('/');
+    if (parts.size() != 2)
+        return;
+    const CatalogueSlot at{parts[0].toInt(), parts[1].toInt()};
+    if (m_breakdown.find(at)) {
+        const SelectionBreakdown breakdown = m_breakdown;
+        const SelectionState inputs = m_inputs;
+        showModel(inputs, breakdown, at);
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 // The "Model details" window: why the chosen model of a result grid is rated as
-// it is, as a small table with units. It stands beside the selection window,
-// blocks nothing and never takes the keyboard focus on its own: showing it and
-// refilling it after an entry leave the focus where it was, so the entries'
-// leave handling is untouched. Esc or the close box closes it; F1 asks for its
-// help page.
+// it is: the verdict, what single change would make it fit, its reserves, the
+// first model of each family that fits, a picture of how much of each limit it
+// uses and of its cushioning curve, and a small table with units. It stands beside the selection
+// window, blocks nothing and never takes the keyboard focus on its own: showing it and refilling it
+// after an entry leave the focus where it was, so the entries' leave handling is untouched. Esc or
+// the close box closes it; F1 asks for its help page.
 #include "breakdown.h"
 
 #include <QPointer>
@@ -18,6 +19,7 @@ class QTableWidget;
 
 namespace korvix {
 
+class RatingPictureView;
 class WindowServices;
 
 inline constexpr int kHelpModelDetails = 16;
@@ -29,11 +31,18 @@ class ModelDetailsWindow : public QWidget
 public:
     ModelDetailsWindow(WindowServices &services, QWidget *parent);
 
-    // Shows the model's breakdown; after a calculation error, the error text.
-    void showModel(const SelectionBreakdown &breakdown, CatalogueSlot at);
+    // Shows the model's breakdown for the state's inputs; after a calculation
+    // error, the error text.
+    void showModel(const SelectionState &inputs, const SelectionBreakdown &breakdown,
+                   CatalogueSlot at);
     std::optional<CatalogueSlot> model() const { return m_model; }
     QTableWidget *table() const { return m_table; }
     QLabel *verdict() const { return m_verdict; }
+    QLabel *wouldFit() const { return m_wouldFit; }
+    QLabel *reserves() const { return m_reserves; }
+    QLabel *firstSuitable() const { return m_firstSuitable; }
+    RatingPictureView *utilisationView() const { return m_utilisation; }
+    RatingPictureView *curveView() const { return m_curve; }
     // Shows the window to the right of the owner without taking the keyboard.
     void showBeside(QWidget *owner);
     // Moves the keyboard into the window: a click into it, Enter on the row it
@@ -51,13 +60,24 @@ protected:
 private:
     static constexpr int kSettleTime = 1000; // ms a platform may take to activate it
     // Its size where the screen has room for it; smaller screens get a smaller window.
-    static constexpr QSize kPreferredSize{560, 520};
+    static constexpr QSize kPreferredSize{640, 720};
 
     WindowServices &m_services;
     QPointer<QWidget> m_returnTo;
+    void showSections(const ModelBreakdown &model);
+    void openLinked(const QString &link);
+
     QLabel *m_verdict = nullptr;
+    QLabel *m_wouldFit = nullptr;
+    QLabel *m_reserves = nullptr;
+    QLabel *m_firstSuitable = nullptr;
+    RatingPictureView *m_utilisation = nullptr;
+    RatingPictureView *m_curve = nullptr;
     QTableWidget *m_table = nullptr;
     std::optional<CatalogueSlot> m_model;
+    // What the shown model was explained from, for the links to other models.
+    SelectionState m_inputs;
+    SelectionBreakdown m_breakdown;
 };
 
 } // namespace korvix

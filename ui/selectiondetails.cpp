@@ -85,7 +85,7 @@ void TForm2::openDetails(int family, int row)
         return;
     if (!m_details)
         m_details = new ModelDetailsWindow(m_services, this);
-    m_details->showModel(m_breakdown, *at);
+    m_details->showModel(m_state, m_breakdown, *at);
     if (!m_details->isVisible())
         m_details->showBeside(this);
 }
@@ -95,7 +95,7 @@ void TForm2::followRow(int family, int row)
     if (!m_details || !m_details->isVisible())
         return;
     if (const std::optional<CatalogueSlot> at = modelInRow(family, row))
-        m_details->showModel(m_breakdown, *at);
+        m_details->showModel(m_state, m_breakdown, *at);
 }
 
 void TForm2::refreshDetails()
@@ -115,7 +115,7 @@ void TForm2::refreshDetails()
         }
     }
     if (m_details && m_details->isVisible() && m_details->model())
-        m_details->showModel(m_breakdown, *m_details->model());
+        m_details->showModel(m_state, m_breakdown, *m_details->model());
 }
 
 } // namespace korvix
