@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QShortcut>
@@ -139,6 +140,10 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     // A file dropped on a field opens, instead of its name being typed there.
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->installEventFilter(this);
+    // The menu's shortcuts go before the keys a control keeps for itself.
+    for (QWidget *control : findChildren<QWidget *>())
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
     m_emasse->setFocus();
 
     m_services.runHandler(this, [this] { FormCreate(); });
@@ -560,6 +565,13 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         QApplication::setActiveWindow(this);
         QT_WARNING_POP
     }
+    // A field takes Ctrl+E (end of line) and other keys of the menu for its
+    // own editing; left unaccepted, the key reaches the menu's command.
+    if (event->type() == QEvent::ShortcutOverride &&
+        isMenuShortcut(static_cast<QKeyEvent *>(event)->keyCombination())) {
+        event->ignore();
+        return true;
+    }
     if (qobject_cast<QLineEdit *>(watched)) {
         switch (event->type()) {
         case QEvent::DragEnter:
@@ -574,6 +586,17 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool TForm2::isMenuShortcut(QKeyCombination keys) const
+{
+    const QKeySequence pressed(keys);
+    for (const QMenu *menu : findChildren<QMenu *>())
+        for (const QAction *action : menu->actions())
+            if (action->isEnabled() && !action->shortcut().isEmpty() &&
+                action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+                return true;
+    return false;
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)

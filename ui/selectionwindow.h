@@ -191,11 +191,17 @@ private:
     void connectUnnamedInputs(const std::set<const QWidget *> &named);
 
     template <typename T> T *control(const char *name) const;
+    // True for the shortcut of a command of the window's menus.
+    bool isMenuShortcut(QKeyCombination keys) const;
 
     void buildFileMenu(QMenuBar *menuBar);
     void fillRecentMenu();
     void openCaseClick();
     void applyCaseTexts(const CaseTexts &texts);
+    // Entries typed but not yet taken (their field not left) are taken, so
+    // that what is saved or exported is the load case the grids show; false
+    // when the calculation failed (the error report says why).
+    bool takeTypedEntries();
     void caseFileUsed(const QString &fileName);
     void updateTitle();
     void watchCaseChanges();
@@ -242,6 +248,8 @@ private:
     QRadioButton *m_eschu = nullptr;
     QLineEdit *m_ebemerkung = nullptr;
 
+    // The text each number field last gave the state: what a refused text stands for.
+    std::array<std::string, kLoadCaseInputCount> m_takenTexts;
     QString m_caseFile;
     CaseTexts m_savedTexts;     // as the file holds the load case
     CaseTexts m_discardedTexts; // changes the user chose to lose: not asked about again
