@@ -94,6 +94,30 @@ private:
     QString m_before;
 };
 
+// The menu's shortcuts go before the keys a control keeps for itself: a
+// field takes Ctrl+E (end of line) and other keys of the menu for its own
+// editing. Seen by the application before any control's own handling, the
+// key is left unaccepted and so reaches the menu's command.
+class MenuShortcutsFirst : public QObject
+{
+public:
+    explicit MenuShortcutsFirst(TForm2 *window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType() ||
+            static_cast<QWidget *>(watched)->window() != m_window ||
+            !m_window->isMenuShortcut(static_cast<QKeyEvent *>(event)->keyCombination()))
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    TForm2 *m_window;
+};
+
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
@@ -140,10 +164,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     // A file dropped on a field opens, instead of its name being typed there.
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->installEventFilter(this);
-    // The menu's shortcuts go before the keys a control keeps for itself.
-    for (QWidget *control : findChildren<QWidget *>())
-        if (control->focusPolicy() != Qt::NoFocus)
-            control->installEventFilter(this);
+    qApp->installEventFilter(new MenuShortcutsFirst(this));
     m_emasse->setFocus();
 
     m_services.runHandler(this, [this] { FormCreate(); });
@@ -564,13 +585,6 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         QT_WARNING_DISABLE_DEPRECATED
         QApplication::setActiveWindow(this);
         QT_WARNING_POP
-    }
-    // A field takes Ctrl+E (end of line) and other keys of the menu for its
-    // own editing; left unaccepted, the key reaches the menu's command.
-    if (event->type() == QEvent::ShortcutOverride &&
-        isMenuShortcut(static_cast<QKeyEvent *>(event)->keyCombination())) {
-        event->ignore();
-        return true;
     }
     if (qobject_cast<QLineEdit *>(watched)) {
         switch (event->type()) {

@@ -152,6 +152,8 @@ public:
     bool mayDiscardCase();
     // Null restores the standard dialogs.
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
+    // True for the shortcut of an enabled command of the window's menus.
+    bool isMenuShortcut(QKeyCombination keys) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -191,8 +193,6 @@ private:
     void connectUnnamedInputs(const std::set<const QWidget *> &named);
 
     template <typename T> T *control(const char *name) const;
-    // True for the shortcut of a command of the window's menus.
-    bool isMenuShortcut(QKeyCombination keys) const;
 
     void buildFileMenu(QMenuBar *menuBar);
     void fillRecentMenu();

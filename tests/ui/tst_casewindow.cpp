@@ -257,6 +257,9 @@ void TestCaseWindow::badFilesChangeNothing_data()
                                         << "l1: \"9e99\" is too large";
     QTest::newRow("speed off its steps") << head + R"({"speed": 150}})"
                                          << "speed: \"150\"";
+    QTest::newRow("a note longer than the field after a good mass")
+        << head + R"({"mass": "7", "notes": ")" + QByteArray(40000, 'x') + R"("}})"
+        << "is 40000 characters long; a field holds at most 32767";
 }
 
 void TestCaseWindow::badFilesChangeNothing()
@@ -616,6 +619,25 @@ void TestCaseWindow::fileShortcutsWorkFromEveryControl_data()
     QTest::newRow("check box") << "eged";
 }
 
+namespace {
+
+// Keeps every Ctrl+letter for the control, as a line edit under X11 keeps
+// Ctrl+E for the end of the line (the offscreen platform has other key bindings).
+struct KeepsControlKeys final : QObject
+{
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent *>(event)->modifiers() == Qt::ControlModifier) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void TestCaseWindow::fileShortcutsWorkFromEveryControl()
 {
     QFETCH(QString, control);
@@ -623,7 +645,9 @@ void TestCaseWindow::fileShortcutsWorkFromEveryControl()
     QVERIFY(widget);
     showField(*m_form, widget);
     widget->setFocus(Qt::MouseFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), widget->focusProxy() ? widget->focusProxy() : widget);
+    QTRY_COMPARE(QApplication::focusWidget(), widget);
+    KeepsControlKeys keeper;
+    widget->installEventFilter(&keeper);
 
     m_dialogs->exportName = m_dir.filePath(control + ".csv");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
