@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -145,6 +146,7 @@ private slots:
     void everyWriterOnAFullDiskKeepsTheOldFile();
     void exportIsTheDocumentOfItsCase_data();
     void exportIsTheDocumentOfItsCase();
+    void exportAfterEntriesEqualsAFreshStart();
     void refusedEntrySavesTheCaseTheGridsShow();
     void fileShortcutsWorkFromEveryControl_data();
     void fileShortcutsWorkFromEveryControl();
@@ -583,6 +585,38 @@ void TestCaseWindow::exportIsTheDocumentOfItsCase()
     fresh->exportResults();
     QCOMPARE(freshErrors.messages(), QStringList());
     QCOMPARE(fileBytes(m_dir.filePath("after history.csv")), fileBytes(m_dialogs->exportName));
+}
+
+void TestCaseWindow::exportAfterEntriesEqualsAFreshStart()
+{
+    const auto exported = [this](TForm2 &form, bool verticalFirst) {
+        auto *vertical = form.findChild<QRadioButton *>("RadioButton2");
+        if (verticalFirst) {
+            showField(form, vertical);
+            vertical->click();
+        }
+        enter(form, "emasse", QStringLiteral("20"));
+        enter(form, "ehub", QStringLiteral("1200"));
+        if (!verticalFirst) {
+            showField(form, vertical);
+            vertical->click();
+        }
+        m_dialogs->exportName = m_dir.filePath(verticalFirst ? "fresh.csv" : "history.csv");
+        form.exportResults();
+        return fileBytes(m_dialogs->exportName);
+    };
+    // Horizontal first: some models need centre supports, and the state keeps their count.
+    const QByteArray afterHistory = exported(*m_form, false);
+    bool countKept = false;
+    for (int family = 1; family <= kFamilyCount; ++family)
+        for (int slot = 1; slot <= kSlotCount; ++slot)
+            countKept |= entryAt(m_form->state().CentreSupportCount, family, slot) > 0;
+    QVERIFY(countKept);
+    const auto fresh = newWindow();
+    ErrorRecorder freshErrors(fresh->services());
+    QVERIFY(showActive(fresh.get()));
+    QCOMPARE(afterHistory, exported(*fresh, true));
+    QCOMPARE(m_errors->messages() + freshErrors.messages(), QStringList());
 }
 
 void TestCaseWindow::refusedEntrySavesTheCaseTheGridsShow()
