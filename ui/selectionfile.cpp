@@ -222,17 +222,29 @@ bool TForm2::takeTypedEntries()
     });
 }
 
+bool TForm2::writeShownCase(const QString &fileName)
+{
+    if (!takeTypedEntries())
+        return false;
+    // The file would open to other results than the grids show.
+    QString error =
+        m_ratingError.isEmpty()
+            ? writeCaseFile(fileName, caseTexts())
+            : QStringLiteral("%1: cannot be saved: the load case could not be rated: %2")
+                  .arg(QDir::toNativeSeparators(fileName), m_ratingError);
+    if (!error.isEmpty()) {
+        m_services.reportError(this, error);
+        return false;
+    }
+    return true;
+}
+
 bool TForm2::saveCase()
 {
     if (m_caseFile.isEmpty())
         return saveCaseAs();
-    if (!takeTypedEntries())
+    if (!writeShownCase(m_caseFile))
         return false;
-    const CaseTexts texts = caseTexts();
-    if (const QString error = writeCaseFile(m_caseFile, texts); !error.isEmpty()) {
-        m_services.reportError(this, error);
-        return false;
-    }
     caseFileUsed(m_caseFile);
     return true;
 }
@@ -244,12 +256,8 @@ bool TForm2::saveCaseAs()
                              : m_caseFile;
     const QString fileName = m_fileDialogs->saveCaseFileName(this, suggested);
     giveKeyboardBack(this);
-    if (fileName.isEmpty() || !takeTypedEntries())
+    if (fileName.isEmpty() || !writeShownCase(fileName))
         return false;
-    if (const QString error = writeCaseFile(fileName, caseTexts()); !error.isEmpty()) {
-        m_services.reportError(this, error);
-        return false;
-    }
     caseFileUsed(fileName);
     return true;
 }

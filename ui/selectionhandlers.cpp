@@ -32,7 +32,14 @@ constexpr std::pair<int, int> kSpeedLadder[] = {{0, 200},   {200, 180},  {400, 1
 
 void TForm2::recalculate()
 {
-    Berechnung(m_state);
+    try {
+        Berechnung(m_state);
+    } catch (const std::exception &error) {
+        // The grids keep an earlier load case's results.
+        m_ratingError = QString::fromUtf8(error.what());
+        throw;
+    }
+    m_ratingError.clear();
     Ausgabe();
 }
 

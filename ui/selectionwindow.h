@@ -202,6 +202,8 @@ private:
     // that what is saved or exported is the load case the grids show; false
     // when the calculation failed (the error report says why).
     bool takeTypedEntries();
+    // Saves the load case the grids show; false with a message when it cannot.
+    bool writeShownCase(const QString &fileName);
     void caseFileUsed(const QString &fileName);
     void updateTitle();
     void watchCaseChanges();
@@ -248,6 +250,8 @@ private:
     QRadioButton *m_eschu = nullptr;
     QLineEdit *m_ebemerkung = nullptr;
 
+    // Why the load case as stored could not be rated; empty while the grids show its results.
+    QString m_ratingError;
     // The text each number field last gave the state: what a refused text stands for.
     std::array<std::string, kLoadCaseInputCount> m_takenTexts;
     QString m_caseFile;

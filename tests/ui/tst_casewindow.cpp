@@ -574,6 +574,12 @@ void TestCaseWindow::exportIsTheDocumentOfItsCase()
         QVERIFY2(m_errors->messages().constLast().contains(refusal),
                  qPrintable(m_errors->messages().constLast()));
         QVERIFY(!QFile::exists(m_dialogs->exportName));
+        // Nor is a file saved that would open to other results than the grids show.
+        m_dialogs->saveName = m_dir.filePath("unrated.korvix");
+        QVERIFY(!m_form->saveCaseAs());
+        QVERIFY2(m_errors->messages().constLast().contains("the load case could not be rated: "),
+                 qPrintable(m_errors->messages().constLast()));
+        QVERIFY(!QFile::exists(m_dialogs->saveName));
         return;
     }
     QCOMPARE(m_errors->messages(), QStringList());
