@@ -1,12 +1,14 @@
 #include "casefile.h"
 
+#include "utf8text.h"
+#include "wholefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <charconv>
 
@@ -21,7 +23,17 @@ QString shownName(const QString &fileName)
 
 QString fromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return textFromUtf8(text);
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kEscapedMark[] = "\\ufeff";
+
+// The JSON reader drops a U+FEFF written as it is at the start of a string,
+// and the JSON writer writes it so; escaped, it is a character like any other.
+QByteArray withMarksEscaped(QByteArray bytes)
+{
+    return bytes.replace(kByteOrderMark, kEscapedMark);
 }
 
 // The text a JSON value stands for as its input: strings as they are; numbers
@@ -81,15 +93,25 @@ CaseReading readCaseFile(const QString &fileName)
         reading.error = QStringLiteral("%1: cannot be read: %2").arg(name, file.errorString());
         return reading;
     }
-    // Read one byte past the limit: the size a file reports may not be its length.
-    const QByteArray bytes = file.read(kMaxCaseFileSize + 1);
-    if (bytes.size() > kMaxCaseFileSize) {
-        reading.error = QStringLiteral("%1 is larger than 1 MB; it is no load case file").arg(name);
-        return reading;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        reading.error = QStringLiteral("%1: cannot be read: %2").arg(name, file.errorString());
-        return reading;
+    // Read up to one byte past the limit, every read checked: the size a file
+    // reports may not be its length, and a read may fail after the first bytes.
+    QByteArray bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0) {
+            reading.error = QStringLiteral("%1: cannot be read after byte %2: %3")
+                                .arg(name, QString::number(bytes.size()), file.errorString());
+            return reading;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, qsizetype(n));
+        if (bytes.size() > kMaxCaseFileSize) {
+            reading.error =
+                QStringLiteral("%1 is larger than 1 MB; it is no load case file").arg(name);
+            return reading;
+        }
     }
     return parseCaseFile(bytes, fileName);
 }
@@ -104,12 +126,15 @@ CaseReading parseCaseFile(const QByteArray &bytes, const QString &fileName)
         reading.warnings.clear();
         return reading;
     };
+    // Only a mark at the very start of the file is one; any other stands in a text.
+    const bool marked = bytes.startsWith(kByteOrderMark);
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(withMarksEscaped(bytes.mid(marked ? 3 : 0)), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return refuse(QStringLiteral("is no JSON (%1 at byte %2)")
-                          .arg(parseError.errorString())
-                          .arg(parseError.offset));
+                          .arg(parseError.errorString(),
+                               QString::number(parseError.offset + (marked ? 3 : 0))));
     if (!document.isObject())
         return refuse(QStringLiteral("is no load case file: it holds no JSON object"));
     const QJsonObject top = document.object();
@@ -120,8 +145,7 @@ CaseReading parseCaseFile(const QByteArray &bytes, const QString &fileName)
     if (version != QJsonValue(kCaseFormatVersion))
         return refuse(QStringLiteral("version: %1 is a version this program does not read "
                                      "(it reads version %2)")
-                          .arg(quotedValue(version))
-                          .arg(kCaseFormatVersion));
+                          .arg(quotedValue(version), QString::number(kCaseFormatVersion)));
     const QJsonValue inputsValue = top.value(QLatin1String("inputs"));
     if (!inputsValue.isObject())
         return refuse(
@@ -163,27 +187,15 @@ QByteArray caseFileBytes(const CaseTexts &texts)
     top.insert(QLatin1String("format"), QLatin1String(kCaseFormatName));
     top.insert(QLatin1String("version"), kCaseFormatVersion);
     top.insert(QLatin1String("inputs"), inputs);
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+    return withMarksEscaped(QJsonDocument(top).toJson(QJsonDocument::Indented));
 }
 
 QString writeCaseFile(const QString &fileName, const CaseTexts &texts)
 {
-    const QString name = shownName(fileName);
-    const QFileInfo info(fileName);
-    if (!info.absoluteDir().exists())
-        return QStringLiteral("%1: cannot be saved: there is no folder %2")
-            .arg(name, shownName(info.absolutePath()));
-    // QSaveFile would replace a read-only file (its folder is writable), and
-    // root may write any file; the mark is what the owner set.
-    if (info.exists() && (!info.isWritable() || !info.permission(QFile::WriteOwner)))
-        return QStringLiteral("%1: cannot be saved: the file is read-only").arg(name);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: cannot be saved: %2").arg(name, file.errorString());
-    const QByteArray bytes = caseFileBytes(texts);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1: cannot be saved: %2").arg(name, file.errorString());
-    return {};
+    const QString reason = writeDocument(fileName, caseFileBytes(texts));
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("%1: cannot be saved: %2").arg(shownName(fileName), reason);
 }
 
 } // namespace korvix

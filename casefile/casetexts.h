@@ -20,10 +20,17 @@ using CaseTexts = std::vector<std::pair<std::string, std::string>>;
 // given, or its text as the program starts (empty for a number field).
 CaseTexts completeCase(const CaseTexts &given);
 
+// The longest text a field of the window holds, in UTF-16 code units.
+inline constexpr std::size_t kMaxTextLength = 32767;
+
+// True when the bytes are well-formed UTF-8.
+bool isUtf8(std::string_view text);
+
 // Why a file cannot hold this text for the input, or empty when it can. Files
 // hold what the window can show: besides the entry rule of korvix-select a
 // number field or the speed may be empty (the input as the program starts); the speed
-// must be a whole number of mm/s from 0 to 2000 in steps of 100.
+// must be a whole number of mm/s from 0 to 2000 in steps of 100. Every text
+// must be UTF-8 and fit into its field.
 std::string caseTextProblem(const LoadCaseInput &input, std::string_view text);
 
 } // namespace korvix

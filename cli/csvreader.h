@@ -44,6 +44,8 @@ public:
 
     // The line on which the last record returned began, from 1.
     long long recordLine() const { return m_recordLine; }
+    // The line being read, from 1.
+    long long line() const { return m_line; }
 
 private:
     int get();

@@ -1,5 +1,6 @@
 #include "loadcase.h"
 
+#include "casetexts.h"
 #include "catalogue.h"
 #include "messagetext.h"
 
@@ -37,6 +38,9 @@ InputField::InputField(std::string name) : m_name(std::move(name)), m_input(find
 
 void InputField::apply(SelectionState &state, std::string_view value) const
 {
+    // A text goes into files and reports as characters; bytes that are none would be lost.
+    if (m_input->kind == InputKind::Text && !isUtf8(value))
+        throw InputError(m_name + ": " + quoted(value) + " is no UTF-8 text");
     switch (storeText(state, *m_input, value)) {
     case InputProblem::None:
         return;

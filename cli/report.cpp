@@ -1,6 +1,9 @@
 #include "report.h"
 
 #include "pdfreport.h"
+#include "utf8text.h"
+
+#include <QFile>
 
 namespace korvix::cli {
 
@@ -11,7 +14,7 @@ QString textOf(const Inputs &inputs, std::string_view name)
     QString text;
     for (const auto &[inputName, value] : inputs)
         if (inputName == name)
-            text = QString::fromStdString(value);
+            text = textFromUtf8(value);
     return text;
 }
 
@@ -28,7 +31,7 @@ bool writeReport(const SelectionState &state, const Inputs &inputs, const Report
     options.paper = QString::fromStdString(request.paper);
     options.landscape = request.landscape;
     QString message;
-    if (!writePdfReport(input, options, QString::fromStdString(request.fileName), &message)) {
+    if (!writePdfReport(input, options, QFile::decodeName(request.fileName.c_str()), &message)) {
         *error = message.toStdString();
         return false;
     }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <optional>
 #include <string>
 
@@ -229,6 +230,15 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
             if (buffer.size() > kChunkSize && !output.write(buffer))
                 return writeFailed(err, output);
         }
+    } catch (const std::ios_base::failure &error) {
+        // A read that failed inside a row leaves that row unrated: only the
+        // input's own end ends a last row without its line end.
+        const std::string source = *line.batchFile == "-" ? std::string("standard input")
+                                                          : quotedForMessage(*line.batchFile);
+        return stop("--batch: " + source + " cannot be read after row " +
+                        std::to_string(caseNumber) + " (line " + std::to_string(reader.line()) +
+                        "): " + error.code().message(),
+                    kExitBadInput);
     } catch (const std::runtime_error &error) {
         return stop(error.what(), kExitBadInput);
     }

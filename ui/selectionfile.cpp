@@ -7,8 +7,10 @@
 #include "errorreport.h"
 #include "notebook.h"
 #include "numbertext.h"
-#include "output.h"
 #include "recentfiles.h"
+#include "resultsdocument.h"
+#include "utf8text.h"
+#include "wholefile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,7 +23,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 
 namespace korvix {
@@ -32,7 +33,7 @@ const QString kTitle = QStringLiteral("Korvix Calculation Program");
 
 QString fromUtf8(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return textFromUtf8(text);
 }
 
 // Each control that enters the input, with the word it stands for (radio buttons).
@@ -205,9 +206,10 @@ CaseTexts TForm2::caseTexts() const
         case InputKind::Number:
         case InputKind::Speed:
             text = inputText(input).toStdString();
-            // A text the entry rule would refuse is kept as the field would become.
+            // A text that was refused stands for the value the results were
+            // calculated with, the one its field last gave.
             if (!caseTextProblem(input, text).empty())
-                text = std::string(input.initialText);
+                text = m_takenTexts[indexOf(input)];
             break;
         case InputKind::Text:
             text = m_ebemerkung->text().toStdString();
@@ -228,15 +230,47 @@ CaseTexts TForm2::caseTexts() const
     return texts;
 }
 
+bool TForm2::takeTypedEntries()
+{
+    return m_services.runHandler(this, [this] {
+        bool typed = false;
+        for (const LoadCaseInput &input : kLoadCaseInputs) {
+            if (input.kind != InputKind::Number && input.kind != InputKind::Speed)
+                continue;
+            const std::string text = inputText(input).toStdString();
+            if (text != m_takenTexts[indexOf(input)] && caseTextProblem(input, text).empty()) {
+                storeInput(m_textFields[indexOf(input)]);
+                typed = true;
+            }
+        }
+        if (typed)
+            recalculate();
+    });
+}
+
+bool TForm2::writeShownCase(const QString &fileName)
+{
+    if (!takeTypedEntries())
+        return false;
+    // The file would open to other results than the grids show.
+    QString error =
+        m_ratingError.isEmpty()
+            ? writeCaseFile(fileName, caseTexts())
+            : QStringLiteral("%1: cannot be saved: the load case could not be rated: %2")
+                  .arg(QDir::toNativeSeparators(fileName), m_ratingError);
+    if (!error.isEmpty()) {
+        m_services.reportError(this, error);
+        return false;
+    }
+    return true;
+}
+
 bool TForm2::saveCase()
 {
     if (m_caseFile.isEmpty())
         return saveCaseAs();
-    const CaseTexts texts = caseTexts();
-    if (const QString error = writeCaseFile(m_caseFile, texts); !error.isEmpty()) {
-        m_services.reportError(this, error);
+    if (!writeShownCase(m_caseFile))
         return false;
-    }
     caseFileUsed(m_caseFile);
     return true;
 }
@@ -248,12 +282,8 @@ bool TForm2::saveCaseAs()
                              : m_caseFile;
     const QString fileName = m_fileDialogs->saveCaseFileName(this, suggested);
     giveKeyboardBack(this);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || !writeShownCase(fileName))
         return false;
-    if (const QString error = writeCaseFile(fileName, caseTexts()); !error.isEmpty()) {
-        m_services.reportError(this, error);
-        return false;
-    }
     caseFileUsed(fileName);
     return true;
 }
@@ -314,20 +344,23 @@ void TForm2::exportResults()
                              : QFileInfo(m_caseFile).completeBaseName() + QStringLiteral(".csv");
     const QString fileName = m_fileDialogs->exportFileName(this, suggested);
     giveKeyboardBack(this);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || !takeTypedEntries())
         return;
-    // The rows of korvix-select --batch for case 1, after one line with the load case.
-    std::string text = "# load case: ";
-    cli::appendInputsObject(text, caseTexts());
-    text += '\n';
-    text += cli::kCsvHeader;
-    cli::appendCsvRows(text, m_state, 1);
-    QSaveFile file(fileName);
-    const QByteArray bytes = QByteArray::fromStdString(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        m_services.reportError(this,
-                               QStringLiteral("%1: the results cannot be written: %2")
-                                   .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    const QString refused = QStringLiteral("%1: the results cannot be written: ")
+                                .arg(QDir::toNativeSeparators(fileName));
+    std::string document;
+    try {
+        document = cli::resultsDocument(caseTexts());
+    } catch (const std::exception &error) {
+        // The grids show an earlier load case's results: no document is made of them.
+        m_services.reportError(this, refused +
+                                         QStringLiteral("the load case could not be rated: ") +
+                                         QString::fromUtf8(error.what()));
+        return;
+    }
+    if (const QString reason = writeDocument(fileName, QByteArray::fromStdString(document));
+        !reason.isEmpty())
+        m_services.reportError(this, refused + reason);
 }
 
 void TForm2::dragEnterEvent(QDragEnterEvent *event)

@@ -32,7 +32,14 @@ constexpr std::pair<int, int> kSpeedLadder[] = {{0, 200},   {200, 180},  {400, 1
 
 void TForm2::recalculate()
 {
-    Berechnung(m_state);
+    try {
+        Berechnung(m_state);
+    } catch (const std::exception &error) {
+        // The grids keep an earlier load case's results.
+        m_ratingError = QString::fromUtf8(error.what());
+        throw;
+    }
+    m_ratingError.clear();
     Ausgabe();
 }
 
@@ -43,8 +50,10 @@ void TForm2::storeInput(QWidget *control)
     switch (input.kind) {
     case InputKind::Number:
     case InputKind::Speed: {
-        if (const std::optional<double> value = numberOf(input, inputText(input).toStdString())) {
+        const std::string text = inputText(input).toStdString();
+        if (const std::optional<double> value = numberOf(input, text)) {
             m_state.*input.number = *value;
+            m_takenTexts[binding.input] = text;
             return;
         }
         // A refused entry: the field starts over as the program started it.
@@ -55,6 +64,7 @@ void TForm2::storeInput(QWidget *control)
                 field->setText(QString::fromUtf8(input.initialText));
         }
         m_state.*input.number = initialNumber(input);
+        m_takenTexts[binding.input] = inputText(input).toStdString();
         return;
     }
     case InputKind::Flag:
@@ -93,6 +103,8 @@ QWidget *TForm2::receivingControl()
 void TForm2::FormCreate()
 {
     Initialisierung(m_state);
+    for (const auto &[key, text] : completeCase({}))
+        m_takenTexts[indexOf(*findInput(key))] = text;
     Ausgabe();
 }
 

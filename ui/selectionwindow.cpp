@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QShortcut>
@@ -95,6 +96,30 @@ private:
     QString m_before;
 };
 
+// The menu's shortcuts go before the keys a control keeps for itself: a
+// field takes Ctrl+E (end of line) and other keys of the menu for its own
+// editing. Seen by the application before any control's own handling, the
+// key is left unaccepted and so reaches the menu's command.
+class MenuShortcutsFirst : public QObject
+{
+public:
+    explicit MenuShortcutsFirst(TForm2 *window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType() ||
+            static_cast<QWidget *>(watched)->window() != m_window ||
+            !m_window->isMenuShortcut(static_cast<QKeyEvent *>(event)->keyCombination()))
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    TForm2 *m_window;
+};
+
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
@@ -143,6 +168,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     // A file dropped on a field opens, instead of its name being typed there.
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->installEventFilter(this);
+    qApp->installEventFilter(new MenuShortcutsFirst(this));
     m_emasse->setFocus();
 
     m_services.runHandler(this, [this] { FormCreate(); });
@@ -557,6 +583,17 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool TForm2::isMenuShortcut(QKeyCombination keys) const
+{
+    const QKeySequence pressed(keys);
+    for (const QMenu *menu : findChildren<QMenu *>())
+        for (const QAction *action : menu->actions())
+            if (action->isEnabled() && !action->shortcut().isEmpty() &&
+                action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+                return true;
+    return false;
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)

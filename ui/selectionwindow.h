@@ -154,6 +154,8 @@ public:
     bool mayDiscardCase();
     // Null restores the standard dialogs.
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
+    // True for the shortcut of an enabled command of the window's menus.
+    bool isMenuShortcut(QKeyCombination keys) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -198,6 +200,12 @@ private:
     void newCaseClick();
     void openCaseClick();
     void applyCaseTexts(const CaseTexts &texts);
+    // Entries typed but not yet taken (their field not left) are taken, so
+    // that what is saved or exported is the load case the grids show; false
+    // when the calculation failed (the error report says why).
+    bool takeTypedEntries();
+    // Saves the load case the grids show; false with a message when it cannot.
+    bool writeShownCase(const QString &fileName);
     void caseFileUsed(const QString &fileName);
     void updateTitle();
     void watchCaseChanges();
@@ -244,6 +252,10 @@ private:
     QRadioButton *m_eschu = nullptr;
     QLineEdit *m_ebemerkung = nullptr;
 
+    // Why the load case as stored could not be rated; empty while the grids show its results.
+    QString m_ratingError;
+    // The text each number field last gave the state: what a refused text stands for.
+    std::array<std::string, kLoadCaseInputCount> m_takenTexts;
     QString m_caseFile;
     CaseTexts m_savedTexts;     // as the file holds the load case
     CaseTexts m_discardedTexts; // changes the user chose to lose: not asked about again

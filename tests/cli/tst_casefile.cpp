@@ -1,5 +1,6 @@
 #include "casefile.h"
 #include "run.h"
+#include "wholefile.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -7,9 +8,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace korvix;
@@ -65,6 +74,53 @@ bool writeBytes(const QString &fileName, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Reads a FIFO to its end in a thread of its own. It holds a write end of its
+// own as well, so that the FIFO ends only when finish() lets go of it, after
+// the writer under test is done.
+class FifoReader
+{
+public:
+    explicit FifoReader(const QString &fifo)
+    {
+        const QByteArray path = QFile::encodeName(fifo);
+        m_read = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+        m_write = ::open(path.constData(), O_WRONLY);
+        fcntl(m_read, F_SETFL, 0);
+        m_thread = std::thread([this] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(m_read, buffer, sizeof buffer)) > 0;)
+                m_bytes.append(buffer, qsizetype(n));
+        });
+    }
+    ~FifoReader() { finish(); }
+
+    QByteArray finish()
+    {
+        if (m_write >= 0)
+            ::close(m_write);
+        m_write = -1;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_read >= 0)
+            ::close(m_read);
+        m_read = -1;
+        return m_bytes;
+    }
+
+private:
+    int m_read = -1;
+    int m_write = -1;
+    std::thread m_thread;
+    QByteArray m_bytes;
+};
+
+mode_t fileType(const QString &fileName)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(fileName).constData(), &status) == 0 ? status.st_mode & S_IFMT
+                                                                          : 0;
+}
+
 } // namespace
 
 class TestCaseFile : public QObject
@@ -81,6 +137,10 @@ private slots:
     void unknownKeysAreNamedAndLeftOut();
     void saveFailuresKeepTheOldFile();
     void saveCaseRefusesWhatNoFileHolds();
+    void textsAreKeptAsWritten();
+    void specialTargetsAreWrittenOrRefused_data();
+    void specialTargetsAreWrittenOrRefused();
+    void batchReadErrorNamesFileAndRow();
 };
 
 void TestCaseFile::commandLineRoundTrip_data()
@@ -163,6 +223,20 @@ void TestCaseFile::badFilesAreRefusedWhole_data()
         << caseWithInputs(R"("mass": {"value": 1})") << "mass: an object is no text";
     QTest::newRow("bad value after good ones")
         << caseWithInputs(R"("mass": "10", "stroke": "x")") << "stroke: \"x\" is no number";
+    QTest::newRow("a version that looks like a placeholder")
+        << QByteArray(R"({"format": "korvix-load-case", "version": "%2", "inputs": {}})")
+        << "version: \"%2\" is a version this program does not read (it reads version 1)";
+    QTest::newRow("a text longer than a field")
+        << caseWithInputs(R"("mass": "10", "notes": ")" + QByteArray(40000, 'x') + "\"")
+        << "notes: \"xxxx";
+    QTest::newRow("the limit of a field in the message")
+        << caseWithInputs(R"("notes": ")" + QByteArray(40000, 'x') + "\"")
+        << "is 40000 characters long; a field holds at most 32767";
+    QTest::newRow("a number longer than a field")
+        << caseWithInputs(R"("mass": "1)" + QByteArray(40005, '0') + "\"") << "mass: \"10000";
+    QTest::newRow("a mark before a number") << caseWithInputs("\"mass\": \"\xEF\xBB\xBF"
+                                                              "10\"")
+                                            << "is no number";
     QTest::newRow("larger than 1 MB")
         << caseWithInputs(R"("notes": ")" + QByteArray(kMaxCaseFileSize, 'x') + "\"")
         << "is larger than 1 MB";
@@ -236,6 +310,114 @@ void TestCaseFile::saveCaseRefusesWhatNoFileHolds()
     QCOMPARE(answer.status, 2);
     QVERIFY2(answer.err.contains("speed: \"250\""), answer.err.constData());
     QVERIFY(!QFile::exists(file));
+}
+
+void TestCaseFile::textsAreKeptAsWritten()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("case.korvix");
+    const QByteArray marked = "\xEF\xBB\xBFX";
+    QCOMPARE(runCommand({"notes=" + QString(QChar(0xFEFF)) + "X", "--save-case", file}).status, 0);
+    CaseReading reading = readCaseFile(file);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(QByteArray::fromStdString(completeCase(reading.texts).back().second), marked);
+
+    // Only a mark that begins the file is skipped.
+    QVERIFY(writeBytes(file, "\xEF\xBB\xBF" + caseWithInputs(R"("mass": "10")")));
+    reading = readCaseFile(file);
+    QVERIFY2(reading.ok(), qPrintable(reading.error));
+    QCOMPARE(reading.texts.front().second, std::string("10"));
+
+    const QString unsaved = dir.filePath("unsaved.korvix");
+    const char *argv[] = {"korvix-select", "notes=a\xFF", "--save-case", nullptr};
+    const QByteArray target = QFile::encodeName(unsaved);
+    argv[3] = target.constData();
+    std::FILE *out = std::fopen("/dev/null", "w");
+    char *errData = nullptr;
+    std::size_t errSize = 0;
+    std::FILE *err = open_memstream(&errData, &errSize);
+    std::istringstream in;
+    const int status = cli::run(4, argv, in, out, err, {});
+    std::fclose(out);
+    std::fclose(err);
+    const QByteArray message(errData, qsizetype(errSize));
+    std::free(errData);
+    QCOMPARE(status, 2);
+    QVERIFY2(message.contains("is no UTF-8 text"), message.constData());
+    QVERIFY(!QFile::exists(unsaved));
+}
+
+void TestCaseFile::specialTargetsAreWrittenOrRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<QString>("reason"); // empty: written
+
+    QTest::newRow("pipe with a reader") << "fifo" << true << QString();
+    QTest::newRow("pipe without a reader") << "fifo" << false << "no program reads from the pipe";
+    QTest::newRow("null device") << "null" << false << QString();
+    QTest::newRow("full device") << "full" << false << "No space left on device";
+    QTest::newRow("folder") << "folder" << false << "it is a folder";
+    QTest::newRow("socket") << "socket" << false
+                            << "it is no regular file, pipe or character device";
+}
+
+// A document meant for a pipe or a device goes into it; nothing takes the
+// place of the special file, whether the write succeeds or not.
+void TestCaseFile::specialTargetsAreWrittenOrRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, reader);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(target);
+    const QByteArray encoded = QFile::encodeName(path);
+    int made = -1;
+    int socketHandle = -1;
+    if (target == "fifo") {
+        made = ::mkfifo(encoded.constData(), 0600);
+    } else if (target == "null" || target == "full") {
+        made = ::mknod(encoded.constData(), S_IFCHR | 0600, makedev(1, target == "null" ? 3 : 7));
+        if (made != 0)
+            QSKIP("device nodes cannot be made here (mknod needs root)");
+    } else if (target == "folder") {
+        made = QDir().mkdir(path) ? 0 : -1;
+    } else {
+        socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, encoded.constData(), sizeof address.sun_path);
+        made = ::bind(socketHandle, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    QCOMPARE(made, 0);
+    const mode_t type = fileType(path);
+
+    const CaseTexts texts{{"mass", "10"}};
+    std::optional<FifoReader> fifoReader;
+    if (reader)
+        fifoReader.emplace(path);
+    const QString error = writeCaseFile(path, texts);
+    if (reason.isEmpty()) {
+        QCOMPARE(error, QString());
+    } else {
+        QCOMPARE(error, path + ": cannot be saved: " + reason);
+    }
+    if (fifoReader)
+        QCOMPARE(fifoReader->finish(), caseFileBytes(texts));
+    QCOMPARE(fileType(path), type);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{target});
+    if (socketHandle >= 0)
+        ::close(socketHandle);
+}
+
+void TestCaseFile::batchReadErrorNamesFileAndRow()
+{
+    // Its first bytes map no memory: every read of them fails.
+    const Answer answer = runCommand({"--batch", "/proc/self/mem"});
+    QCOMPARE(answer.status, 2);
+    QCOMPARE(answer.err, QByteArray("korvix-select: --batch: \"/proc/self/mem\" cannot be read "
+                                    "after row 0 (line 1): Input/output error\n"));
 }
 
 QTEST_APPLESS_MAIN(TestCaseFile)

@@ -1,3 +1,5 @@
+#include "fullfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,6 +9,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // korvix-select as the shell runs it: the built program with its own main,
 // standard streams and exit status.
@@ -21,6 +24,10 @@ private slots:
     void fileLimitLeavesWholeRowsAndNoPartialReport();
     void optionsOfBothPrograms_data();
     void optionsOfBothPrograms();
+    void everyWriterOnAFullDisk_data();
+    void everyWriterOnAFullDisk();
+    void readOnlyAndSpecialTargets_data();
+    void readOnlyAndSpecialTargets();
 
 private:
     struct Run
@@ -216,6 +223,101 @@ void TestSelectBinary::optionsOfBothPrograms()
     QCOMPARE(result.err, message);
     if (arguments == QStringList{"--help"})
         QVERIFY(result.out.contains("--version"));
+}
+
+void TestSelectBinary::everyWriterOnAFullDisk_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %FILE% stands for the file on the full disk
+    QTest::addColumn<bool>("toStandardOutput");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("message"); // before the file's name
+
+    QTest::newRow("--save-case") << QStringList{"mass=10", "--save-case", "%FILE%"} << false << 4
+                                 << QByteArray("korvix-select: --save-case: ");
+    QTest::newRow("--report") << QStringList{"mass=10", "--report", "%FILE%"} << false << 4
+                              << QByteArray("korvix-select: Cannot write \"");
+    QTest::newRow("--batch into a file") << QStringList{"--batch", "-"} << true << 5
+                                         << QByteArray("korvix-select: cannot write the results: ");
+}
+
+void TestSelectBinary::everyWriterOnAFullDisk()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toStandardOutput);
+    QFETCH(int, status);
+    QFETCH(QByteArray, message);
+    const QByteArray old = "{\"format\": \"korvix-load-case\", \"version\": 1, \"inputs\": {}}\n";
+    const korvix::test::FullFolder folder(QStringLiteral("old"), old);
+    QVERIFY(folder.isReady());
+    const QString file = folder.filePath(QStringLiteral("old"));
+    arguments.replaceInStrings(QStringLiteral("%FILE%"), file);
+
+    // Standard output goes to a new file there, as the shell opens it.
+    const QString results = folder.filePath(QStringLiteral("results.csv"));
+    const Run result = run(arguments, "mass\n10\n", toStandardOutput ? results : QString());
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.startsWith(message) && result.err.endsWith(folder.reason() + '\n') &&
+                 result.err.count('\n') == 1,
+             result.err.constData());
+    if (!toStandardOutput)
+        QVERIFY2(result.err.contains(QFile::encodeName(file)), result.err.constData());
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QStringList entries{QStringLiteral("old")};
+    if (toStandardOutput)
+        entries << QStringLiteral("results.csv");
+    QCOMPARE(folder.entries(), entries);
+}
+
+void TestSelectBinary::readOnlyAndSpecialTargets_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("reason");
+    for (const QString option : {"--save-case", "--report"}) {
+        QTest::addRow("%s onto a read-only file", qPrintable(option))
+            << option << "read-only" << QByteArray("the file is read-only");
+        QTest::addRow("%s onto a pipe nobody reads", qPrintable(option))
+            << option << "fifo" << QByteArray("no program reads from the pipe");
+        QTest::addRow("%s onto a folder", qPrintable(option))
+            << option << "folder" << QByteArray("it is a folder");
+    }
+}
+
+// One rule for both writers; what stands under the name stays as it was.
+void TestSelectBinary::readOnlyAndSpecialTargets()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, reason);
+    const QString path = m_folder->filePath(target);
+    if (target == "read-only") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+        file.close();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    } else if (target == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir(m_folder->path()).mkdir(target));
+    }
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    const Run result = run({"mass=10", option, path}, {});
+    QCOMPARE(result.status, 4);
+    QVERIFY2(result.err.endsWith(": " + reason + '\n') &&
+                 result.err.contains(QFile::encodeName(path)),
+             result.err.constData());
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(
+        QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+        QStringList{target});
 }
 
 QTEST_GUILESS_MAIN(TestSelectBinary)

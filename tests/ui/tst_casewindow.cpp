@@ -1,5 +1,7 @@
 #include "uitest.h"
 
+#include "fullfolder.h"
+
 #include "calculation.h"
 #include "casefile.h"
 #include "catalogue.h"
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -29,6 +32,7 @@ using namespace korvix;
 using namespace korvix::test;
 
 Q_DECLARE_METATYPE(korvix::CaseTexts)
+Q_DECLARE_METATYPE(QList<korvix::CaseTexts>)
 
 namespace QTest {
 template <> char *toString(const korvix::CaseTexts &texts)
@@ -139,6 +143,14 @@ private slots:
     void droppedFileOpens_data();
     void droppedFileOpens();
     void programStartsWithTheNamedCase();
+    void everyWriterOnAFullDiskKeepsTheOldFile_data();
+    void everyWriterOnAFullDiskKeepsTheOldFile();
+    void exportIsTheDocumentOfItsCase_data();
+    void exportIsTheDocumentOfItsCase();
+    void exportAfterEntriesEqualsAFreshStart();
+    void refusedEntrySavesTheCaseTheGridsShow();
+    void fileShortcutsWorkFromEveryControl_data();
+    void fileShortcutsWorkFromEveryControl();
 
 private:
     std::unique_ptr<TForm2> newWindow();
@@ -248,6 +260,9 @@ void TestCaseWindow::badFilesChangeNothing_data()
                                         << "l1: \"9e99\" is too large";
     QTest::newRow("speed off its steps") << head + R"({"speed": 150}})"
                                          << "speed: \"150\"";
+    QTest::newRow("a note longer than the field after a good mass")
+        << head + R"({"mass": "7", "notes": ")" + QByteArray(40000, 'x') + R"("}})"
+        << "is 40000 characters long; a field holds at most 32767";
 }
 
 void TestCaseWindow::badFilesChangeNothing()
@@ -527,6 +542,223 @@ void TestCaseWindow::programStartsWithTheNamedCase()
     QVERIFY(!form2->isVisible());
     QCOMPARE(form2->caseFileName(), file);
     QCOMPARE(double(form2->state().Mass), 42.0);
+}
+
+void TestCaseWindow::everyWriterOnAFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("Save") << "save";
+    QTest::newRow("Save As") << "save as";
+    QTest::newRow("Export Results") << "export";
+}
+
+void TestCaseWindow::everyWriterOnAFullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, writer);
+    const QByteArray old = caseFileBytes({{"mass", "10"}});
+    const FullFolder folder(QStringLiteral("document"), old);
+    QVERIFY(folder.isReady());
+    const QString document = folder.filePath(QStringLiteral("document"));
+    if (writer == "save")
+        QVERIFY(m_form->openCaseFile(document));
+    m_form->findChild<QLineEdit *>("ebemerkung")->setText(QStringLiteral("changed"));
+    m_dialogs->saveName = m_dialogs->exportName = document;
+
+    if (writer == "save")
+        QVERIFY(!m_form->saveCase());
+    else if (writer == "save as")
+        QVERIFY(!m_form->saveCaseAs());
+    else
+        m_form->exportResults();
+    QCOMPARE(m_errors->messages().size(), 1);
+    const QString message = m_errors->messages()[0];
+    QVERIFY2(message.startsWith(document) && message.endsWith(folder.reason()),
+             qPrintable(message));
+    QCOMPARE(fileBytes(document), old);
+    QCOMPARE(folder.entries(), QStringList{QStringLiteral("document")});
+    QCOMPARE(m_form->caseFileName(), writer == "save" ? document : QString());
+    QCOMPARE(m_form->isWindowModified(), writer == "save");
+}
+
+namespace {
+
+// The page of the input notebook that shows the field is turned up.
+void showField(TForm2 &form, QWidget *field)
+{
+    for (int page = 0; !field->isVisible() && page < 16; ++page)
+        form.inputNotebook()->setCurrentPage(page);
+}
+
+// Types into a field and leaves it with Tab, as a user enters a value.
+void enter(TForm2 &form, const char *name, const QString &text)
+{
+    auto *field = form.findChild<QLineEdit *>(name);
+    showField(form, field);
+    typeInto(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+} // namespace
+
+void TestCaseWindow::exportIsTheDocumentOfItsCase_data()
+{
+    QTest::addColumn<QList<CaseTexts>>("history"); // load case files opened in turn
+    QTest::addColumn<QString>("refusal");          // empty: exported
+
+    // Long enough to need centre supports while horizontal; the count stays in the state.
+    const CaseTexts horizontal{{"mass", "20"}, {"stroke", "1200"}};
+    CaseTexts vertical = horizontal;
+    vertical.emplace_back("mounting", "vertical");
+    QTest::newRow("vertical after horizontal")
+        << QList<CaseTexts>{horizontal, vertical} << QString();
+    QTest::newRow("short stroke after a long one")
+        << QList<CaseTexts>{{{"stroke", "6000"}, {"mass", "40"}}, {{"stroke", "100"}}} << QString();
+    QTest::newRow("a case that cannot be rated after one that can")
+        << QList<CaseTexts>{horizontal, {{"fy", "9e20"}, {"s3", "9e20"}}}
+        << "the results cannot be written: the load case could not be rated: ";
+}
+
+// An export is the --batch document of the case it names, whatever the
+// window went through before; or none at all.
+void TestCaseWindow::exportIsTheDocumentOfItsCase()
+{
+    QFETCH(QList<CaseTexts>, history);
+    QFETCH(QString, refusal);
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        const QString file = m_dir.filePath(QStringLiteral("step%1.korvix").arg(i));
+        QCOMPARE(writeCaseFile(file, history[i]), QString());
+        m_form->openCaseFile(file);
+    }
+    m_dialogs->exportName = m_dir.filePath("after history.csv");
+    QFile::remove(m_dialogs->exportName);
+    m_form->exportResults();
+
+    if (!refusal.isEmpty()) {
+        QVERIFY2(m_errors->messages().constLast().contains(refusal),
+                 qPrintable(m_errors->messages().constLast()));
+        QVERIFY(!QFile::exists(m_dialogs->exportName));
+        // Nor is a file saved that would open to other results than the grids show.
+        m_dialogs->saveName = m_dir.filePath("unrated.korvix");
+        QVERIFY(!m_form->saveCaseAs());
+        QVERIFY2(m_errors->messages().constLast().contains("the load case could not be rated: "),
+                 qPrintable(m_errors->messages().constLast()));
+        QVERIFY(!QFile::exists(m_dialogs->saveName));
+        return;
+    }
+    QCOMPARE(m_errors->messages(), QStringList());
+    const auto fresh = newWindow();
+    ErrorRecorder freshErrors(fresh->services());
+    QVERIFY(fresh->openCaseFile(
+        m_dir.filePath(QStringLiteral("step%1.korvix").arg(history.size() - 1))));
+    m_dialogs->exportName = m_dir.filePath("fresh.csv");
+    fresh->exportResults();
+    QCOMPARE(freshErrors.messages(), QStringList());
+    QCOMPARE(fileBytes(m_dir.filePath("after history.csv")), fileBytes(m_dialogs->exportName));
+}
+
+void TestCaseWindow::exportAfterEntriesEqualsAFreshStart()
+{
+    const auto exported = [this](TForm2 &form, bool verticalFirst) {
+        auto *vertical = form.findChild<QRadioButton *>("RadioButton2");
+        if (verticalFirst) {
+            showField(form, vertical);
+            vertical->click();
+        }
+        enter(form, "emasse", QStringLiteral("20"));
+        enter(form, "ehub", QStringLiteral("1200"));
+        if (!verticalFirst) {
+            showField(form, vertical);
+            vertical->click();
+        }
+        m_dialogs->exportName = m_dir.filePath(verticalFirst ? "fresh.csv" : "history.csv");
+        form.exportResults();
+        return fileBytes(m_dialogs->exportName);
+    };
+    // Horizontal first: some models need centre supports, and the state keeps their count.
+    const QByteArray afterHistory = exported(*m_form, false);
+    bool countKept = false;
+    for (int family = 1; family <= kFamilyCount; ++family)
+        for (int slot = 1; slot <= kSlotCount; ++slot)
+            countKept |= entryAt(m_form->state().CentreSupportCount, family, slot) > 0;
+    QVERIFY(countKept);
+    const auto fresh = newWindow();
+    ErrorRecorder freshErrors(fresh->services());
+    QVERIFY(showActive(fresh.get()));
+    QCOMPARE(afterHistory, exported(*fresh, true));
+    QCOMPARE(m_errors->messages() + freshErrors.messages(), QStringList());
+}
+
+void TestCaseWindow::refusedEntrySavesTheCaseTheGridsShow()
+{
+    enter(*m_form, "emasse", QStringLiteral("10"));
+    enter(*m_form, "el2", QStringLiteral("-20"));
+    const QStringList grids = gridTexts(*m_form);
+    enter(*m_form, "el2", QStringLiteral("3e38"));
+    QCOMPARE(m_errors->messages().size(), 1); // too large to store: the field keeps the text
+    QCOMPARE(m_form->findChild<QLineEdit *>("el2")->text(), QStringLiteral("3e38"));
+    QCOMPARE(gridTexts(*m_form), grids);
+
+    m_dialogs->saveName = m_dir.filePath("refused.korvix");
+    QVERIFY(m_form->saveCaseAs());
+    m_dialogs->exportName = m_dir.filePath("refused.csv");
+    m_form->exportResults();
+    QCOMPARE(m_errors->messages().size(), 1);
+
+    const auto reopened = newWindow();
+    ErrorRecorder reopenedErrors(reopened->services());
+    QVERIFY(reopened->openCaseFile(m_dialogs->saveName));
+    QCOMPARE(reopened->findChild<QLineEdit *>("el2")->text(), QStringLiteral("-20"));
+    QCOMPARE(gridTexts(*reopened), grids);
+    const QString exported = QString::fromUtf8(fileBytes(m_dialogs->exportName));
+    QCOMPARE(exported.mid(exported.indexOf('\n') + 1), runBatch("mass,l2\n10,-20\n"));
+}
+
+void TestCaseWindow::fileShortcutsWorkFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("number field") << "emasse";
+    QTest::newRow("notes field") << "ebemerkung";
+    QTest::newRow("speed field") << "ev";
+    QTest::newRow("check box") << "eged";
+}
+
+namespace {
+
+// Keeps every Ctrl+letter for the control, as a line edit under X11 keeps
+// Ctrl+E for the end of the line (the offscreen platform has other key bindings).
+struct KeepsControlKeys final : QObject
+{
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent *>(event)->modifiers() == Qt::ControlModifier) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TestCaseWindow::fileShortcutsWorkFromEveryControl()
+{
+    QFETCH(QString, control);
+    auto *widget = m_form->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    showField(*m_form, widget);
+    widget->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), widget);
+    KeepsControlKeys keeper;
+    widget->installEventFilter(&keeper);
+
+    m_dialogs->exportName = m_dir.filePath(control + ".csv");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QTRY_VERIFY(QFile::exists(m_dialogs->exportName));
+    m_dialogs->saveName = m_dir.filePath(control + ".korvix");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(m_form->caseFileName(), m_dialogs->saveName);
+    QCOMPARE(m_errors->messages(), QStringList());
 }
 
 QTEST_MAIN(TestCaseWindow)
