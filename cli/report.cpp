@@ -1,6 +1,10 @@
 #include "report.h"
 
+#include "catalogue.h"
 #include "pdfreport.h"
+#include "sizingrecord.h"
+
+#include <QDateTime>
 
 namespace korvix::cli {
 
@@ -15,6 +19,14 @@ QString textOf(const Inputs &inputs, std::string_view name)
     return text;
 }
 
+CatalogueSlot slotOf(const std::string &designation)
+{
+    for (const CatalogueEntry &entry : catalogueEntries())
+        if (entry.record.Designation == designation)
+            return entry.slot;
+    return {}; // the command line lets no other designation through
+}
+
 } // namespace
 
 bool writeReport(const SelectionState &state, const Inputs &inputs, const ReportRequest &request,
@@ -27,12 +39,24 @@ bool writeReport(const SelectionState &state, const Inputs &inputs, const Report
     options.resolution = request.resolution;
     options.paper = QString::fromStdString(request.paper);
     options.landscape = request.landscape;
+    const QString fileName = QString::fromStdString(request.fileName);
     QString message;
-    if (!writePdfReport(input, options, QString::fromStdString(request.fileName), &message)) {
-        *error = message.toStdString();
-        return false;
+    bool written = false;
+    if (request.recordModel) {
+        SizingRecord record;
+        record.state = state;
+        record.model = slotOf(*request.recordModel);
+        record.notes = textOf(inputs, "notes");
+        record.caseFile = QString::fromStdString(request.caseFile);
+        record.madeAt = QDateTime::currentDateTime();
+        written = writePdfRecord(record, request.reportPage ? &input : nullptr, options, fileName,
+                                 &message);
+    } else {
+        written = writePdfReport(input, options, fileName, &message);
     }
-    return true;
+    if (!written)
+        *error = message.toStdString();
+    return written;
 }
 
 } // namespace korvix::cli

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QTableWidget;
 
 namespace korvix {
@@ -49,12 +50,19 @@ public:
     // it already shows.
     void takeKeyboard();
 
+signals:
+    // The sizing record of the model shown, on paper or as PDF.
+    void printRecordRequested();
+    void saveRecordRequested();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QLayout *recordButtons();
+
     static constexpr int kSettleTime = 1000; // ms a platform may take to activate it
 
     WindowServices &m_services;
