@@ -115,8 +115,8 @@ int labelledRows(PageWriter &w, const std::vector<RecordLine> &rows, int points,
         const QStringList label =
             w.wrap(labels[qsizetype(i)], points, labelWidth - w.space(points));
         const QStringList value = w.wrap(rows[i].value, points, area.width() - labelWidth);
-        y += std::max(w.lines(label, points, area.left(), y),
-                      w.lines(value, points, area.left() + labelWidth, y));
+        const int labelHeight = w.lines(label, points, area.left(), y);
+        y += std::max(labelHeight, w.lines(value, points, area.left() + labelWidth, y));
     }
     return y;
 }
@@ -200,7 +200,7 @@ public:
             int y = topLeft.y();
             for (std::size_t i = m_starts[block]; i < m_starts[block + 1]; ++i) {
                 if (m_rows[i].heading && i != m_starts[block])
-                    m_w.rule({x, y}, {x + m_blockWidth, y});
+                    m_w.rule({x, y}, {x + m_blockWidth - 1, y});
                 drawRow(m_rows[i], x, y);
                 y += m_heights[i];
             }
@@ -278,11 +278,13 @@ int pictures(PageWriter &w, const RecordContent &c, int points, QRect area, int 
     const int barsWidth = (area.width() - gap) * 3 / 5;
     const QRect left(area.left(), y, barsWidth, 0);
     const QRect right(area.left() + barsWidth + gap, y, area.width() - barsWidth - gap, 0);
-    const int captions = std::max(
+    const int barsCaption =
         w.lines(w.wrap(QStringLiteral("Utilisation of each limit"), points, left.width()), points,
-                left.left(), y),
+                left.left(), y);
+    const int curveCaption =
         w.lines(w.wrap(QStringLiteral("Cushioning curve: speed over mass"), points, right.width()),
-                points, right.left(), y));
+                points, right.left(), y);
+    const int captions = std::max(barsCaption, curveCaption);
     const int height = int(c.bars.size()) * w.lineHeight(points) * 3 / 2;
     const int top = y + captions;
     if (w.drawing()) {
