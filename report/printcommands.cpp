@@ -97,7 +97,9 @@ bool PrintCommands::printRecord(QWidget *parent, const SizingRecord &record)
 bool PrintCommands::saveRecordAsPdf(QWidget *parent, const SizingRecord &record)
 {
     const QString title = sizingRecordTitle(record);
-    const QString fileName = m_dialogs->pdfFileName(parent, title + QStringLiteral(".pdf"));
+    // A designation such as TQ-E-40/SZ would name a folder in a file name.
+    const QString suggested = QString(title).replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString fileName = m_dialogs->pdfFileName(parent, suggested + QStringLiteral(".pdf"));
     if (fileName.isEmpty())
         return false;
     const QPageLayout layout = m_printer
