@@ -22,15 +22,25 @@ void number(std::string &out, double value)
     out.append(buffer, writeNumber17(buffer, value));
 }
 
+// Runs of plain characters go out in one piece: the explained output is
+// mostly keys and words, and one character at a time was a fifth of its cost.
 void text(std::string &out, std::string_view value)
 {
     out.push_back('"');
-    for (const char c : value) {
-        if (c == '"' || c == '\\')
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        const bool escaped = c == '"' || c == '\\';
+        if (!escaped && static_cast<unsigned char>(c) >= 0x20)
+            continue;
+        out.append(value.data() + plainFrom, i - plainFrom);
+        if (escaped) {
             out.push_back('\\');
-        if (static_cast<unsigned char>(c) >= 0x20)
             out.push_back(c);
+        }
+        plainFrom = i + 1;
     }
+    out.append(value.data() + plainFrom, value.size() - plainFrom);
     out.push_back('"');
 }
 
@@ -261,13 +271,20 @@ void appendExplainText(std::string &out, const SelectionState &state,
                        const SelectionBreakdown &breakdown, const ModelBreakdown &model)
 {
     out.push_back('\n');
-    if (const std::optional<FitsIf> fits = model.suitable ? std::nullopt : fitsIf(state, model)) {
-        out += wouldFitText(*fits);
-        out.push_back('\n');
-    }
-    out += reservesText(reservesOf(model));
-    out.push_back('\n');
-    for (const BreakdownRow &row : breakdownRows(model)) {
+    const std::vector<BreakdownRow> rows = breakdownRows(model);
+    bool verdictDone = false;
+    for (const BreakdownRow &row : rows) {
+        // What would make it fit and its reserves follow the verdict and its reasons.
+        if (row.heading && &row != &rows.front() && !verdictDone) {
+            verdictDone = true;
+            if (const std::optional<FitsIf> fits =
+                    model.suitable ? std::nullopt : fitsIf(state, model)) {
+                out += wouldFitText(*fits);
+                out.push_back('\n');
+            }
+            out += reservesText(reservesOf(model));
+            out.push_back('\n');
+        }
         out += row.what;
         if (!row.value.empty()) {
             out += row.heading ? ": " : " = ";

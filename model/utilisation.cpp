@@ -17,11 +17,6 @@ double percentOf(double used, double limit)
     return std::fabs(used / limit) * 100;
 }
 
-std::string percentText(double percent)
-{
-    return std::isfinite(percent) ? FormatFixed(percent, 0, 0) + " %" : std::string("no limit");
-}
-
 constexpr int kCurvePoints = 64;
 
 } // namespace
@@ -48,13 +43,19 @@ std::vector<UtilisationBar> utilisationBars(const ModelBreakdown &m)
     return bars;
 }
 
+std::string percentText(const UtilisationBar &bar)
+{
+    return std::isfinite(bar.percent) ? FormatFixed(bar.percent, 0, 0) + " %"
+                                      : std::string("no capacity");
+}
+
 std::string utilisationText(const std::vector<UtilisationBar> &bars)
 {
     std::string text;
     for (const UtilisationBar &bar : bars) {
         if (!text.empty())
             text += "; ";
-        text += bar.name + " " + percentText(bar.percent);
+        text += bar.name + " " + percentText(bar);
         if (bar.rootCause)
             text += ", the deciding limit";
     }

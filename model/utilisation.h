@@ -23,6 +23,9 @@ struct UtilisationBar
 // where a curve ran, the energy used (kinetic energy / what the curve admits).
 std::vector<UtilisationBar> utilisationBars(const ModelBreakdown &model);
 
+// "28 %", or "no capacity" where the limit is 0 and something is used of it.
+std::string percentText(const UtilisationBar &bar);
+
 // "force along z 28 %; ...; speed 62 %", for those who cannot see the bars.
 std::string utilisationText(const std::vector<UtilisationBar> &bars);
 

@@ -12,11 +12,9 @@ namespace {
 
 constexpr int kGap = 6; // px between a label and what it labels
 
-QString percentLabel(double percent)
+QString percentLabel(const UtilisationBar &bar)
 {
-    if (!std::isfinite(percent))
-        return QStringLiteral("no limit");
-    return QString::fromStdString(FormatFixed(percent, 0, 0)) + QStringLiteral(" %");
+    return QString::fromStdString(percentText(bar));
 }
 
 // The scale's end: 100 % where nothing is past it, else the largest bar
@@ -37,10 +35,10 @@ void drawUtilisation(ReportCanvas &canvas, const QRect &area,
     if (bars.empty() || area.width() <= 0 || area.height() <= 0)
         return;
     int nameWidth = 0;
-    int percentWidth = canvas.textWidth(QStringLiteral("no limit"));
+    int percentWidth = 0;
     for (const UtilisationBar &bar : bars) {
         nameWidth = std::max(nameWidth, canvas.textWidth(QString::fromStdString(bar.name)));
-        percentWidth = std::max(percentWidth, canvas.textWidth(percentLabel(bar.percent)));
+        percentWidth = std::max(percentWidth, canvas.textWidth(percentLabel(bar)));
     }
     const int barLeft = area.left() + nameWidth + kGap;
     const int barWidth = std::max(1, area.right() - percentWidth - kGap - barLeft);
@@ -62,12 +60,12 @@ void drawUtilisation(ReportCanvas &canvas, const QRect &area,
             canvas.fillRect(filled, bar.overLimit ? kErrorColour : kBarColour);
         if (bar.rootCause) {
             canvas.setPen(kLineColour, 2);
-            const QRect frame = filled.adjusted(-1, -1, 1, 1);
+            const QRect frame = filled.adjusted(-2, -2, 2, 2);
             canvas.drawPolyline(QPolygon({frame.topLeft(), frame.topRight(), frame.bottomRight(),
                                           frame.bottomLeft(), frame.topLeft()}));
             canvas.resetPen();
         }
-        const QString label = percentLabel(bar.percent);
+        const QString label = percentLabel(bar);
         canvas.drawText({area.right() - canvas.textWidth(label), textTop}, label);
     }
     // The limit, over every bar.

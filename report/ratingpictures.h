@@ -20,6 +20,8 @@ inline const QColor kLineColour(0, 0, 0);
 
 // One horizontal bar per entry, its name on the left and its percentage on the
 // right, on a common scale with a line at 100 %; the deciding limit framed.
+// The scale ends at the largest bar rounded up to 50 %, at most 300 %: longer
+// bars run to its end.
 void drawUtilisation(ReportCanvas &canvas, const QRect &area,
                      const std::vector<UtilisationBar> &bars);
 

@@ -1,10 +1,14 @@
 // Speed of the calculation core and of the batch command.
 //   bench_calculation --benchmark_min_time=0.2
 #include "breakdown.h"
+#include "breakdownrows.h"
 #include "calculation.h"
 #include "fastnumber.h"
+#include "fitsif.h"
 #include "loadcase.h"
+#include "reserves.h"
 #include "run.h"
+#include "utilisation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,11 +70,12 @@ void slowestSpeedSearch(benchmark::State &bench)
     rate(bench, {{"mass", "1e-9"}, {"l1", "1"}, {"stroke", "9000"}});
 }
 
-void batchToCsv(benchmark::State &bench)
+constexpr int kBatchCases = 2000;
+
+std::string batchCsv()
 {
     std::string csv = "mass,l1,l2,fx,stroke,speed,carriage\n";
-    constexpr int kCases = 2000;
-    for (int i = 0; i < kCases; ++i) {
+    for (int i = 0; i < kBatchCases; ++i) {
         csv += std::to_string(i % 90 + 1) + "," + std::to_string(i % 70) + "," +
                std::to_string(i % 40) + "," + std::to_string(i % 300) + "," +
                std::to_string(500 + 13 * i % 8000) + "," + std::to_string(100 * (i % 21)) + "," +
@@ -79,15 +84,32 @@ void batchToCsv(benchmark::State &bench)
                              : "bottom") +
                "\n";
     }
+    return csv;
+}
+
+void runBatch(benchmark::State &bench, std::vector<const char *> argv)
+{
+    const std::string csv = batchCsv();
     std::FILE *sink = std::fopen("/dev/null", "w");
-    const char *argv[] = {"korvix-select", "--batch", "-"};
     for (auto _ : bench) {
         std::istringstream in(csv);
-        if (cli::run(3, argv, in, sink, stderr, {}) != 0)
+        if (cli::run(int(argv.size()), argv.data(), in, sink, stderr, {}) != 0)
             bench.SkipWithError("batch failed");
     }
     std::fclose(sink);
-    bench.SetItemsProcessed(bench.iterations() * kCases);
+    bench.SetItemsProcessed(bench.iterations() * kBatchCases);
+}
+
+void batchToCsv(benchmark::State &bench)
+{
+    runBatch(bench, {"korvix-select", "--batch", "-"});
+}
+
+// Every model explained, with what would make each unsuitable one fit: rows a
+// second (items_per_second), aim at least 20,000.
+void batchToJsonExplained(benchmark::State &bench)
+{
+    runBatch(bench, {"korvix-select", "--batch", "-", "--json", "--explain"});
 }
 
 // A 3 MB line of empty cells under a one-column header: read whole, then
@@ -167,7 +189,30 @@ void explainTypicalCase(benchmark::State &bench)
     }
 }
 
+// What the details window works out for one entry: the breakdown, then for the
+// model it shows what would make it fit, its reserves, its pictures and its
+// table. Aim: under 0.2 ms.
+void detailsOfOneModel(benchmark::State &bench)
+{
+    const SelectionState lift = stateWith({{"mass", "25"},
+                                           {"stroke", "600"},
+                                           {"speed", "500"},
+                                           {"pressure", "5"},
+                                           {"mounting", "vertical"},
+                                           {"guided", "yes"}});
+    for (auto _ : bench) {
+        const SelectionBreakdown breakdown = explainSelection(lift);
+        const ModelBreakdown &model = *breakdown.find(CatalogueSlot{2, 3});
+        benchmark::DoNotOptimize(fitsIf(lift, model));
+        benchmark::DoNotOptimize(reservesOf(model));
+        benchmark::DoNotOptimize(utilisationBars(model));
+        benchmark::DoNotOptimize(curvePicture(model));
+        benchmark::DoNotOptimize(breakdownRows(model));
+    }
+}
+
 BENCHMARK(typicalCase);
+BENCHMARK(detailsOfOneModel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(explainTypicalCase);
 BENCHMARK(longestStroke);
 BENCHMARK(hugeStroke);
@@ -175,5 +220,6 @@ BENCHMARK(slowestSpeedSearch);
 BENCHMARK(numbersByToChars);
 BENCHMARK(numbersByShortWays);
 BENCHMARK(batchToCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(batchToJsonExplained)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchLongLineOfEmptyCells)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -799,11 +799,30 @@ void TestCli::explainedJsonAddsBreakdowns()
         if (model.contains("explain")) {
             ++withBreakdown;
             const QJsonObject breakdown = model["explain"].toObject();
-            for (const char *key : {"terms", "signed_sum", "thrust", "speed", "deflection",
-                                    "suitable", "limit", "reasons", "utilisation_percent"})
+            for (const char *key :
+                 {"terms", "signed_sum", "thrust", "speed", "deflection", "suitable", "limit",
+                  "reasons", "utilisation_percent", "fits_if", "reserves"})
                 QVERIFY2(breakdown.contains(key), key);
             QCOMPARE(breakdown["suitable"].toBool(), model["suitable"].toBool());
+            QCOMPARE(breakdown["fits_if"].isNull(), breakdown["suitable"].toBool());
+            const QJsonArray reasons = breakdown["reasons"].toArray();
+            QCOMPARE(reasons.isEmpty(), breakdown["suitable"].toBool());
+            if (!reasons.isEmpty())
+                QCOMPARE(reasons[0]["rule"].toString(), breakdown["limit"].toString());
+            for (const char *key :
+                 {"thrust_used_percent", "kinetic_energy_J", "energy_limit_J", "air_per_cycle_NL"})
+                QVERIFY2(breakdown["reserves"].toObject().contains(key), key);
+            if (model["designation"] == "TQ-F-25-N00") {
+                // Ruled out for want of cushioning: only cushioning it helps.
+                const QJsonObject fits = breakdown["fits_if"].toObject();
+                QCOMPARE(reasons[0]["rule"].toString(), "no_cushioning");
+                QVERIFY(fits["speed_mm_s"].isNull() && fits["pressure_bar"].isNull() &&
+                        fits["mass_kg"].isNull());
+                QCOMPARE(fits["cushioned_externally"].toBool(), true);
+                QCOMPARE(fits["guided_externally"].toBool(), false);
+            }
             if (model["designation"] == "TQ-A-25") {
+                QCOMPARE(breakdown["reserves"]["kinetic_energy_J"].toDouble(), 0.0);
                 QCOMPARE(breakdown["speed"]["search"]["stopped_at_m_s"].toDouble(), 0.8);
                 QCOMPARE(breakdown["terms"]["moment_y"]["load_N_mm"].toDouble(), 0.0);
                 QCOMPARE(breakdown["terms"]["normal_force"]["weight_part_N"].toDouble(), 10 * 9.81);
@@ -830,6 +849,9 @@ void TestCli::explainsOneModelAfterTheGrids()
     for (const char *line :
          {"  reason = v max 0.8 m/s below the entered 1.2 m/s: braking "
           "moments at the end positions",
+          "Would fit: up to 800 mm/s; up to 4.01 kg; with the mass cushioned externally",
+          "Reserves: thrust 0 % used; 7.2 J at the end position, the cushioning admits 10.5 J; "
+          "0.0 NL of air per cycle",
           "  dynamic load factor there = 1.131", "first suitable model of the family: TQ-A-40"})
         QVERIFY2(answer.out.contains(QString(line) + "\n"), line);
 }

@@ -88,6 +88,8 @@ private slots:
     void workedExamples();
     void verdicts_data();
     void verdicts();
+    void reasonsHoldOnlyTheirOwnRules_data();
+    void reasonsHoldOnlyTheirOwnRules();
     void recommendation();
     void overflowReportedAsTheCalculationDoes();
     void sameResultsAsTheCalculation_data();
@@ -300,6 +302,69 @@ void TestBreakdown::verdicts()
     QCOMPARE(QString::fromStdString(reasons.empty() ? "" : reasons.front().text), reason);
 }
 
+void TestBreakdown::reasonsHoldOnlyTheirOwnRules_data()
+{
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QStringList>("rules");
+    QTest::addColumn<QString>("verdict");
+
+    // Short thrust stops the speed search at its first trial with no moment at all.
+    QTest::newRow("lift, thrust short")
+        << "mass=25 stroke=600 speed=500 pressure=5 mounting=vertical guided=yes"
+        << "TQ-A-25" << QStringList{"thrust"}
+        << "unsuitable: thrust 208.333 N at 5 bar is less than 245.25 N";
+    QTest::newRow("static overload, speed entered")
+        << "mass=10 l2=200 fy=20 speed=500"
+        << "TQ-A-25" << QStringList{"load"}
+        << "unsuitable: load capacity 149 %: moment about y 103 %, force along z 28 %, force "
+           "along y 18 %";
+    QTest::newRow("no cushioning, overloaded and fast")
+        << "mass=10 l2=500 speed=1500"
+        << "TQ-F-25-N00" << QStringList{"no_cushioning"}
+        << "unsuitable: no cushioning of its own: it needs the mass cushioned externally";
+    // Rules that fail on their own are all given, the one limit names first.
+    QTest::newRow("thrust and the curve") << "fx=300 mass=10 speed=1500"
+                                          << "TQ-A-25" << QStringList{"thrust", "cushioning_curve"}
+                                          << "unsuitable: thrust 250 N at 6 bar is less than 300 N";
+    QTest::newRow("thrust and the loads") << "fx=300 mass=10 l2=500"
+                                          << "TQ-A-25" << QStringList{"thrust", "load"}
+                                          << "unsuitable: thrust 250 N at 6 bar is less than 300 N";
+    QTest::newRow("search below the curve, both too slow")
+        << "mass=10 l1=50 speed=1500"
+        << "TQ-A-25" << QStringList{"speed_search", "cushioning_curve"}
+        << "unsuitable: v max 0.8 m/s below the entered 1.5 m/s: braking moments at the end "
+           "positions";
+    // Where the curve set the speed, the search's own result (1.0 m/s) was replaced.
+    QTest::newRow("curve below the search")
+        << "mass=70 l1=5 guided=yes speed=2000"
+        << "TQ-A-25" << QStringList{"cushioning_curve"}
+        << "unsuitable: v max 0.28 m/s below the entered 2 m/s: cushioning of the 25 mm bore";
+    QTest::newRow("suitable") << "mass=10"
+                              << "TQ-A-25" << QStringList{}
+                              << "suitable: load capacity 28 %, "
+                                 "v max 1.451 m/s, largest term "
+                                 "force along z 28 %";
+}
+
+void TestBreakdown::reasonsHoldOnlyTheirOwnRules()
+{
+    QFETCH(QString, inputs);
+    QFETCH(QString, model);
+    QFETCH(QStringList, rules);
+    QFETCH(QString, verdict);
+    const SelectionBreakdown breakdown = explainSelection(loadCase(inputs));
+    const ModelBreakdown *m = breakdown.find(model.toStdString());
+    QVERIFY(m);
+    QStringList given;
+    for (const Reason &reason : reasonsFor(*m))
+        given << limitKey(reason.rule);
+    QCOMPARE(given, rules);
+    if (!rules.isEmpty())
+        QCOMPARE(QString(limitKey(m->limit)), rules.front());
+    QCOMPARE(QString::fromStdString(verdictLine(*m)), verdict);
+}
+
 void TestBreakdown::recommendation()
 {
     // The smallest bores fall short of the thrust, the light ones without cushioning
@@ -363,7 +428,11 @@ void TestBreakdown::sameResultsAsTheCalculation()
             compareBits(m.centreSupportCount, entryAt(state.CentreSupportCount, m.at),
                         "CentreSupportCount", m.at, i);
             QCOMPARE(m.suitable, isSuitableOnScreen(state, m.at.family, m.at.slot));
-            QCOMPARE(reasonsFor(m).empty(), m.suitable);
+            const std::vector<Reason> reasons = reasonsFor(m);
+            QCOMPARE(reasons.empty(), m.suitable);
+            // The root cause first: the rule the verdict's limit names.
+            if (!reasons.empty())
+                QCOMPARE(reasons.front().rule, m.limit);
         }
     }
     qInfo("%s: %d cases, %d of them overflow", cases.name, cases.count, errors);

@@ -1,11 +1,14 @@
 #include "uitest.h"
 
+#include "model/loadcasefixture.h"
 #include "modeldetails.h"
 #include "notebook.h"
+#include "ratingpictureview.h"
 #include "resultgrid.h"
 #include "selectionwindow.h"
 #include "windowfonts.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -30,6 +33,7 @@ private slots:
     void escClosesAndF1AsksForItsHelp();
     void rowsCarryTheirVerdict();
     void everyPartIsNamed();
+    void saysWhatWouldMakeItFit();
 
 private:
     ResultGrid *showFamily(int family)
@@ -104,6 +108,11 @@ void TestModelDetails::followsTheRowAndEveryCalculation()
     QVERIFY(m_form->isActiveWindow());
     QVERIFY2(details->verdict()->text().startsWith("unsuitable: load capacity"),
              qPrintable(details->verdict()->text()));
+    // The pictures follow it too.
+    QVERIFY2(details->utilisationView()->accessibleDescription().startsWith(
+                 "force along z 1066 %, the deciding limit"),
+             qPrintable(details->utilisationView()->accessibleDescription()));
+    QVERIFY(details->curveView()->accessibleDescription().contains("at 500 kg"));
 }
 
 void TestModelDetails::escClosesAndF1AsksForItsHelp()
@@ -147,6 +156,44 @@ void TestModelDetails::everyPartIsNamed()
         QVERIFY2(!part->accessibleName().isEmpty(), qPrintable(part->objectName()));
     QVERIFY(!details->accessibleName().isEmpty());
     QCOMPARE(details->table()->columnCount(), 3);
+}
+
+void TestModelDetails::saysWhatWouldMakeItFit()
+{
+    const SelectionState lift =
+        loadCase("mass=25 stroke=600 speed=500 pressure=5 mounting=vertical guided=yes");
+    const SelectionBreakdown breakdown = explainSelection(lift);
+    ModelDetailsWindow details(m_form->services(), m_form.get());
+    details.showModel(lift, breakdown, {2, 3});
+    QCOMPARE(details.verdict()->text(),
+             QString("unsuitable: thrust 208.333 N at 5 bar is less than 245.25 N"));
+    QCOMPARE(details.wouldFit()->text(), QString("Would fit: from 5.9 bar; up to 21.2 kg"));
+    QCOMPARE(details.reserves()->text(),
+             QString("Reserves: thrust 118 % used; 3.1 J at the end position, the cushioning "
+                     "admits 10.1 J; 3.5 NL of air per cycle"));
+    // A screen reader gets every section's name and what it says.
+    const auto spoken = [](QWidget *part, QAccessible::Text text) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(part);
+        return accessible ? accessible->text(text) : QString();
+    };
+    QCOMPARE(spoken(details.wouldFit(), QAccessible::Name), QString("Would fit"));
+    QCOMPARE(spoken(details.wouldFit(), QAccessible::Description), details.wouldFit()->text());
+    QCOMPARE(spoken(details.utilisationView(), QAccessible::Name), QString("Utilisation"));
+    QVERIFY2(spoken(details.utilisationView(), QAccessible::Description)
+                 .contains("thrust 118 %, the deciding limit; speed 500 %"),
+             qPrintable(spoken(details.utilisationView(), QAccessible::Description)));
+    QVERIFY(spoken(details.curveView(), QAccessible::Description).contains("25 mm bore"));
+
+    // The first model of the family that fits opens from its link.
+    const ModelBreakdown *first = breakdown.find(*breakdown.recommended[2]);
+    QVERIFY(details.firstSuitable()->text().contains(
+        QString::fromStdString(">" + first->designation + "<")));
+    QVERIFY(QMetaObject::invokeMethod(
+        details.firstSuitable(), "linkActivated",
+        Q_ARG(QString, QString("%1/%2").arg(first->at.family).arg(first->at.slot))));
+    QCOMPARE(details.model(), first->at);
+    QVERIFY(details.verdict()->text().startsWith("suitable"));
+    QVERIFY(details.wouldFit()->isHidden());
 }
 
 QTEST_MAIN(TestModelDetails)

@@ -1,0 +1,205 @@
+// What single change would make a model fit: worked examples, and every claim
+// over a few hundred random load cases re-rated by the whole calculation on the
+// changed load case, as a user would type the change.
+#include "fitsif.h"
+#include "loadcasefixture.h"
+#include "loadcaseinputs.h"
+#include "numbertext.h"
+#include "randomloadcases.h"
+#include "resulttexts.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace korvix;
+using namespace randomloadcases;
+
+namespace {
+
+// Whether the model fits the load case with one input typed anew, by the whole
+// calculation and the grid's rule; a case the calculation refuses fits nowhere.
+bool fitsWith(const SelectionState &given, CatalogueSlot at, const char *key,
+              const std::string &text)
+{
+    SelectionState state = given;
+    if (storeText(state, *findInput(key), text) != InputProblem::None)
+        qFatal("%s=%s cannot be typed", key, text.c_str());
+    try {
+        Berechnung(state);
+    } catch (const FloatingPointError &) {
+        return false;
+    }
+    return isSuitableOnScreen(state, at.family, at.slot);
+}
+
+std::string pressureText(int tenths)
+{
+    return FormatFixed(tenths / 10.0, 0, 1);
+}
+
+struct Counts
+{
+    int models = 0;
+    int speeds = 0;
+    int pressures = 0;
+    int masses = 0;
+    int flags = 0;
+};
+
+// Every value claimed, and every one left out, against the calculation.
+void confirm(const SelectionState &state, CatalogueSlot at, const FitsIf &fits, Counts &counts,
+             int index)
+{
+    const QString where =
+        QStringLiteral("case %1, model %2/%3").arg(index).arg(at.family).arg(at.slot);
+    const auto check = [&](bool holds, const char *what) {
+        QVERIFY2(holds, qPrintable(where + ": " + what));
+    };
+    if (fits.speedMmS) {
+        ++counts.speeds;
+        const int speed = *fits.speedMmS;
+        check(speed % 100 == 0 && speed >= 0 && speed <= 2000, "speed off the field's steps");
+        check(fitsWith(state, at, "speed", std::to_string(speed)), "unsuitable at the speed");
+        if (speed < 2000)
+            check(!fitsWith(state, at, "speed", std::to_string(speed + 100)),
+                  "suitable one speed step faster");
+    } else {
+        for (int speed = 0; speed <= 2000; speed += 100)
+            check(!fitsWith(state, at, "speed", std::to_string(speed)), "a speed would fit");
+    }
+    if (fits.pressureBar) {
+        ++counts.pressures;
+        const int tenths = int(std::lround(*fits.pressureBar * 10));
+        check(*fits.pressureBar == tenths / 10.0 && tenths >= 0 && tenths <= 100,
+              "pressure off the stepper's steps");
+        check(fitsWith(state, at, "pressure", pressureText(tenths)), "unsuitable at the pressure");
+        if (tenths > 0)
+            check(!fitsWith(state, at, "pressure", pressureText(tenths - 1)),
+                  "suitable one pressure step lower");
+    } else {
+        for (int tenths = 0; tenths <= 100; ++tenths)
+            check(!fitsWith(state, at, "pressure", pressureText(tenths)), "a pressure would fit");
+    }
+    if (fits.massKg) {
+        ++counts.masses;
+        const double mass = *fits.massKg;
+        const std::string text = massText(mass);
+        check(ParseNumber(text) == mass, "mass not as typed");
+        check(mass < state.Mass, "mass not below the entered one");
+        check(fitsWith(state, at, "mass", text), "unsuitable at the mass");
+        if (mass > 0) {
+            const double unit = std::pow(10.0, std::floor(std::log10(mass)) - 2);
+            const std::string above = massText(mass + unit);
+            check(*ParseNumber(above) > mass, "no mass above");
+            check(!fitsWith(state, at, "mass", above), "suitable one unit heavier");
+        }
+    } else {
+        check(!(state.Mass > 0) || !fitsWith(state, at, "mass", "0"), "fits without a mass");
+    }
+    const auto flag = [&](bool claimed, bool set, const char *key) {
+        if (set)
+            check(!claimed, "a flag already set");
+        else
+            check(claimed == fitsWith(state, at, key, "yes"), key);
+        counts.flags += claimed;
+    };
+    flag(fits.cushionedExternally, state.MassCushionedExternally, "cushioned");
+    flag(fits.guidedExternally, state.MassGuidedExternally, "guided");
+}
+
+} // namespace
+
+class TestFitsIf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExamples_data();
+    void workedExamples();
+    void everyClaimReRated();
+};
+
+void TestFitsIf::workedExamples_data()
+{
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("text");
+
+    // 208.33 N at 5 bar lift at most 21.24 kg; 5.9 bar give 245.83 N for 245.25 N.
+    QTest::newRow("lift") << "mass=25 stroke=600 speed=500 pressure=5 mounting=vertical guided=yes"
+                          << "TQ-A-25"
+                          << "Would fit: from 5.9 bar; up to 21.2 kg";
+    // The bore-25 curve admits 1.451 m/s for 10 kg, and 1.5 m/s up to 9.221 kg.
+    QTest::newRow("curve") << "mass=10 speed=1500"
+                           << "TQ-A-25"
+                           << "Would fit: up to 1400 mm/s; up to 9.22 kg; with the mass "
+                              "cushioned externally";
+    QTest::newRow("no cushioning") << "mass=10"
+                                   << "TQ-F-25-N00"
+                                   << "Would fit: with the mass cushioned externally";
+    // Carrying the weight elsewhere takes the whole load off the carriage.
+    QTest::newRow("guided") << "mass=10 l2=200"
+                            << "TQ-A-25"
+                            << "Would fit: up to 7.61 kg; with the mass guided externally";
+}
+
+void TestFitsIf::workedExamples()
+{
+    QFETCH(QString, inputs);
+    QFETCH(QString, model);
+    QFETCH(QString, text);
+    const SelectionState state = loadCase(inputs);
+    const SelectionBreakdown breakdown = explainSelection(state);
+    const ModelBreakdown *m = breakdown.find(model.toStdString());
+    QVERIFY(m);
+    const std::optional<FitsIf> fits = fitsIf(state, m->at);
+    QVERIFY(fits);
+    QCOMPARE(QString::fromStdString(wouldFitText(*fits)), text);
+    Counts counts;
+    confirm(state, m->at, *fits, counts, 0);
+    // Nothing to change for a model that fits.
+    QVERIFY(!fitsIf(loadCase(""), CatalogueSlot{2, 3}));
+}
+
+void TestFitsIf::everyClaimReRated()
+{
+    Random random(20261217);
+    Counts counts;
+    int cases = 0;
+    while (cases < 300) {
+        SelectionState state = loadCase("");
+        ordinaryCase(random, state);
+        state.Stroke = std::fabs(state.Stroke); // deflection decides no verdict
+        if (random() % 3 == 0)
+            state.Mass = uniform(random, 0, 40);
+        state.Speed = (random() % 4 == 0 ? uniform(random, 0, 2.5) : double(random() % 21)) / 10;
+        const SelectionBreakdown breakdown = explainSelection(state);
+        if (!breakdown.error.empty())
+            continue;
+        ++cases;
+        for (const ModelBreakdown &m : breakdown.models) {
+            const std::optional<FitsIf> fits = fitsIf(state, m.at);
+            QCOMPARE(fits.has_value(), !m.suitable);
+            if (!fits)
+                continue;
+            // The breakdown's rated values lead to the same answers.
+            const std::optional<FitsIf> fromBreakdown = fitsIf(state, m);
+            QVERIFY(fromBreakdown);
+            QCOMPARE(fromBreakdown->speedMmS, fits->speedMmS);
+            QCOMPARE(fromBreakdown->pressureBar, fits->pressureBar);
+            QCOMPARE(fromBreakdown->massKg, fits->massKg);
+            ++counts.models;
+            confirm(state, m.at, *fits, counts, cases);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    qInfo("%d unsuitable models: %d speeds, %d pressures, %d masses, %d flags claimed",
+          counts.models, counts.speeds, counts.pressures, counts.masses, counts.flags);
+    // The cases reach every kind of claim.
+    QVERIFY(counts.speeds > 0 && counts.pressures > 0 && counts.masses > 0 && counts.flags > 0);
+}
+
+QTEST_GUILESS_MAIN(TestFitsIf)
+#include "tst_fitsif.moc"
