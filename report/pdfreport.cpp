@@ -1,5 +1,6 @@
 #include "pdfreport.h"
 
+#include "pdfauthor.h"
 #include "qpaintercanvas.h"
 #include "reportlayout.h"
 #include "reportpictures.h"
@@ -44,7 +45,8 @@ std::optional<QString> optionsProblem(const PdfReportOptions &options)
 // The document is made whole in memory first; the file is touched only to
 // put all of it in place.
 bool writePages(const std::vector<PageDrawing> &pages, const QString &title,
-                const PdfReportOptions &options, const QString &fileName, QString *error)
+                const PdfReportOptions &options, const QString &fileName, QString *error,
+                const QString &author = {})
 {
     const std::optional<QByteArray> document = pdfPagesBytes(pages, [&](QPdfWriter &writer) {
         writer.setResolution(options.resolution);
@@ -56,7 +58,8 @@ bool writePages(const std::vector<PageDrawing> &pages, const QString &title,
     });
     if (!document)
         return fail(error, QStringLiteral("Cannot start the PDF document \"%1\".").arg(fileName));
-    return writeWholeFile(fileName, *document, error);
+    return writeWholeFile(fileName, author.isEmpty() ? *document : withPdfAuthor(*document, author),
+                          error);
 }
 
 std::optional<ReportPictures> loadPictures(const PdfReportOptions &options, QString *error)
@@ -139,7 +142,8 @@ bool writePdfRecord(const SizingRecord &record, const ReportInput *report,
         pages.push_back(reportPage(*report, *pictures));
     }
     pages.push_back(recordPage(record));
-    return writePages(pages, sizingRecordTitle(record), options, fileName, error);
+    return writePages(pages, sizingRecordTitle(record), options, fileName, error,
+                      QString::fromLatin1(kProgramName));
 }
 
 } // namespace korvix

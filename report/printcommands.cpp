@@ -1,5 +1,6 @@
 #include "printcommands.h"
 
+#include "pdfauthor.h"
 #include "pdfreport.h"
 #include "printdialogs.h"
 #include "qpaintercanvas.h"
@@ -30,7 +31,7 @@ std::runtime_error cannotStart(const QString &fileName)
 // file and no error), so a print to file is made in memory with the same page
 // and written through a checked, replace-when-complete write.
 void printToFile(const QPrinter &printer, const std::vector<PageDrawing> &pages,
-                 const QString &creator)
+                 const QString &creator, const QString &author)
 {
     const std::optional<QByteArray> document = pdfPagesBytes(pages, [&](QPdfWriter &writer) {
         writer.setResolution(printer.resolution());
@@ -41,7 +42,8 @@ void printToFile(const QPrinter &printer, const std::vector<PageDrawing> &pages,
     if (!document)
         throw cannotStart(printer.outputFileName());
     QString error;
-    if (!writeWholeFile(printer.outputFileName(), *document, &error))
+    if (!writeWholeFile(printer.outputFileName(),
+                        author.isEmpty() ? *document : withPdfAuthor(*document, author), &error))
         throw std::runtime_error(error.toStdString());
 }
 
@@ -80,7 +82,7 @@ bool PrintCommands::print(QWidget *parent, const ReportInput &input)
     const ReportPictures pictures =
         loadReportPictures(m_pictureFolders.isEmpty() ? defaultPictureFolders() : m_pictureFolders);
 
-    printPages({reportPage(input, pictures)}, printer.creator());
+    printPages({reportPage(input, pictures)}, printer.creator(), {});
     return true;
 }
 
@@ -90,7 +92,8 @@ bool PrintCommands::printRecord(QWidget *parent, const SizingRecord &record)
     printer.setDocName(sizingRecordTitle(record));
     if (!m_dialogs->confirmPrint(printer, parent))
         return false;
-    printPages({recordPage(record)}, QString::fromLatin1(kProgramName));
+    printPages({recordPage(record)}, QString::fromLatin1(kProgramName),
+               QString::fromLatin1(kProgramName));
     return true;
 }
 
@@ -116,16 +119,18 @@ bool PrintCommands::saveRecordAsPdf(QWidget *parent, const SizingRecord &record)
     if (!document)
         throw cannotStart(fileName);
     QString error;
-    if (!writeWholeFile(fileName, *document, &error))
+    if (!writeWholeFile(fileName, withPdfAuthor(*document, QString::fromLatin1(kProgramName)),
+                        &error))
         throw std::runtime_error(error.toStdString());
     return true;
 }
 
-void PrintCommands::printPages(const std::vector<PageDrawing> &pages, const QString &creator)
+void PrintCommands::printPages(const std::vector<PageDrawing> &pages, const QString &creator,
+                               const QString &author)
 {
     QPrinter &printer = this->printer();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        printToFile(printer, pages, creator);
+        printToFile(printer, pages, creator, author);
         return;
     }
 

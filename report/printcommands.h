@@ -60,8 +60,10 @@ public:
     void setPictureFolders(const QStringList &folders) { m_pictureFolders = folders; }
 
 private:
-    // A print to file names creator as the document's maker.
-    void printPages(const std::vector<PageDrawing> &pages, const QString &creator);
+    // A print to file names creator as the document's maker, and its author
+    // where one is given.
+    void printPages(const std::vector<PageDrawing> &pages, const QString &creator,
+                    const QString &author);
 
     std::unique_ptr<PrintDialogs> m_dialogs;
     std::unique_ptr<QPrinter> m_printer;

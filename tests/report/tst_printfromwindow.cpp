@@ -196,6 +196,7 @@ void TestPrintFromWindow::detailsWindowPrintsAndSavesItsModel()
     QCOMPARE(m_dialogs->pdfSuggested, QStringLiteral("Sizing record TQ-E-25-SZ.pdf"));
     QCOMPARE(pdfInfo(saved, QStringLiteral("Title")), title);
     QCOMPARE(pdfInfo(saved, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+    QCOMPARE(pdfInfo(saved, QStringLiteral("Author")), QString::fromLatin1(kProgramName));
 
     // Cancelled: nothing written. Failed: the error report says why.
     QVERIFY(QFile::remove(saved));
@@ -214,6 +215,8 @@ void TestPrintFromWindow::detailsWindowPrintsAndSavesItsModel()
     QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Title")), title);
     QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Page size")),
              QStringLiteral("612 x 792 pts (letter)"));
+    QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Author")),
+             QString::fromLatin1(kProgramName));
     QCOMPARE(errors.messages().size(), 1);
 }
 

@@ -138,6 +138,7 @@ private slots:
     void headNamesTheFileAndTheMoment();
     void reportStaysAsItWasAndComesFirst();
     void failedWriteKeepsTheFileThatStood();
+    void authorLeavesEveryObjectWhereTheTableSays();
 
 private:
     QString write(const SizingRecord &record, const PdfReportOptions &options,
@@ -198,6 +199,7 @@ void TestSizingRecord::statesTheLoadCaseAndTheModel()
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), "Sizing record " + model);
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
     QVERIFY2(!pdfInfo(pdf, QStringLiteral("Creator")).isEmpty(), "no creator");
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Author")), QString::fromLatin1(kProgramName));
     QVERIFY(runPoppler(QStringLiteral("pdffonts"), {pdf}).contains(QStringLiteral(" yes ")));
 
     // Every input with its value and unit, those not given as the program starts them.
@@ -472,6 +474,25 @@ void TestSizingRecord::failedWriteKeepsTheFileThatStood()
     QVERIFY2(error.contains(QStringLiteral("force.bmp")), qPrintable(error));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("the record before"));
+}
+
+void TestSizingRecord::authorLeavesEveryObjectWhereTheTableSays()
+{
+    QFile file(write(recordOf({"mass=10"}, QStringLiteral("TQ-A-25")), m_options));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    const QRegularExpressionMatch start =
+        QRegularExpression(QStringLiteral("startxref\\s*(\\d+)")).match(QString::fromLatin1(pdf));
+    const qsizetype xref = start.captured(1).toLongLong();
+    QVERIFY(pdf.mid(xref).startsWith("xref\n0 "));
+    const qsizetype entries = pdf.indexOf('\n', xref + 5) + 1;
+    const int count = pdf.mid(xref + 7, entries - xref - 8).trimmed().toInt();
+    QVERIFY(count > 5);
+    for (int i = 1; i < count; ++i) {
+        const qsizetype offset = pdf.mid(entries + qsizetype(i) * 20, 10).toLongLong();
+        QVERIFY2(pdf.mid(offset).startsWith(QByteArray::number(i) + " 0 obj"),
+                 qPrintable(QStringLiteral("object %1").arg(i)));
+    }
 }
 
 QTEST_MAIN(TestSizingRecord)
