@@ -139,6 +139,7 @@ private slots:
     void reportStaysAsItWasAndComesFirst();
     void failedWriteKeepsTheFileThatStood();
     void authorLeavesEveryObjectWhereTheTableSays();
+    void stoppedCalculationIsStatedInsteadOfTheModel();
 
 private:
     QString write(const SizingRecord &record, const PdfReportOptions &options,
@@ -493,6 +494,21 @@ void TestSizingRecord::authorLeavesEveryObjectWhereTheTableSays()
         QVERIFY2(pdf.mid(offset).startsWith(QByteArray::number(i) + " 0 obj"),
                  qPrintable(QStringLiteral("object %1").arg(i)));
     }
+}
+
+void TestSizingRecord::stoppedCalculationIsStatedInsteadOfTheModel()
+{
+    RecordingCanvas canvas;
+    drawSizingRecord(canvas, QSize(4792, 6851),
+                     recordOf({"s3=1e30", "fy=1e30"}, QStringLiteral("TQ-A-25")));
+    QStringList texts;
+    for (const CanvasOp &op : canvas.ops())
+        if (op.kind == CanvasOp::Kind::Text)
+            texts << op.text;
+    const QString all = texts.join(' ');
+    QVERIFY2(all.contains(QStringLiteral("The calculation stopped: ")), qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("fy 1e+30 N")) || texts.contains(QStringLiteral("1e+30")));
+    QVERIFY(!all.contains(QStringLiteral("Breakdown")));
 }
 
 QTEST_MAIN(TestSizingRecord)
