@@ -198,13 +198,17 @@ std::optional<double> massThatFits(ModelRater &rater)
     std::int64_t above = indexBelow(entered) + 1;
     if (massOfIndex(above) != entered && fitsAt(above))
         return std::nullopt; // fits just above the entered mass: no bracket below it
-    // Down from the entered mass a decade at a time, to the first that fits.
-    std::int64_t fitting = decadeOf(above - 1) * 900;
+    // Down from the entered mass in steps that double, to the first that fits:
+    // the closest change is found first, and a far one in few ratings.
+    const std::int64_t lowest = std::int64_t(kLowestMassExponent) * 900;
+    std::int64_t step = 1;
+    std::int64_t fitting = above - 1;
     while (!fitsAt(fitting)) {
         above = fitting;
-        fitting -= 900;
-        if (fitting < std::int64_t(kLowestMassExponent) * 900)
+        if (fitting == lowest)
             return 0.0; // only no mass at all fits
+        step *= 2;
+        fitting = std::max(lowest, above - step);
     }
     while (above - fitting > 1) {
         const std::int64_t middle = fitting + (above - fitting) / 2;

@@ -114,7 +114,7 @@ void drawCushioningCurve(ReportCanvas &canvas, const QRect &area, const CurvePic
     canvas.setPen(kBarColour, 2);
     canvas.drawPolyline(curve);
     if (picture.searchMS) {
-        canvas.setPen(kLineColour, 1);
+        canvas.setPen(kSearchColour, 1);
         canvas.moveTo(at(0, *picture.searchMS));
         canvas.lineTo(at(massEnd, *picture.searchMS));
     }

@@ -17,6 +17,7 @@ inline const QColor kBarColour(70, 120, 180);
 inline const QColor kErrorColour(200, 40, 40);
 inline const QColor kFitColour(40, 140, 60);
 inline const QColor kLineColour(0, 0, 0);
+inline const QColor kSearchColour(130, 130, 130);
 
 // One horizontal bar per entry, its name on the left and its percentage on the
 // right, on a common scale with a line at 100 %; the deciding limit framed.

@@ -80,13 +80,14 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     setAttribute(Qt::WA_ShowWithoutActivating);
     setProperty("helpContext", kHelpModelDetails);
 
-    m_verdict = sectionLabel(this, "DetailsVerdict", "Verdict");
-    m_wouldFit = sectionLabel(this, "DetailsWouldFit", "Would fit");
-    m_reserves = sectionLabel(this, "DetailsReserves", "Reserves");
+    // Created in the order they stand, which is the order Tab visits them.
     m_firstSuitable = sectionLabel(this, "DetailsFirstSuitable", "First suitable models");
     m_firstSuitable->setTextFormat(Qt::RichText);
     m_firstSuitable->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(m_firstSuitable, &QLabel::linkActivated, this, &ModelDetailsWindow::openLinked);
+    m_verdict = sectionLabel(this, "DetailsVerdict", "Verdict");
+    m_wouldFit = sectionLabel(this, "DetailsWouldFit", "Would fit");
+    m_reserves = sectionLabel(this, "DetailsReserves", "Reserves");
 
     m_utilisation = new RatingPictureView("Utilisation", this);
     m_utilisation->setObjectName("DetailsUtilisation");
@@ -116,10 +117,10 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     pictures->addWidget(m_curve, 2);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_firstSuitable);
     layout->addWidget(m_verdict);
     layout->addWidget(m_wouldFit);
     layout->addWidget(m_reserves);
-    layout->addWidget(m_firstSuitable);
     layout->addLayout(pictures);
     layout->addWidget(m_table, 1);
     layout->addLayout(recordButtons());

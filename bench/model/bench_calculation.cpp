@@ -211,7 +211,31 @@ void detailsOfOneModel(benchmark::State &bench)
     }
 }
 
+// What --explain adds to a case for its unsuitable models: what would make each
+// fit (items: models).
+void fitsIfOfEveryUnsuitableModel(benchmark::State &bench)
+{
+    const SelectionState state = stateWith({{"mass", "40"},
+                                            {"l1", "40"},
+                                            {"l2", "25"},
+                                            {"fx", "150"},
+                                            {"stroke", "1500"},
+                                            {"speed", "900"}});
+    const SelectionBreakdown breakdown = explainSelection(state);
+    long long models = 0;
+    for (auto _ : bench) {
+        for (const ModelBreakdown &model : breakdown.models) {
+            if (model.suitable)
+                continue;
+            benchmark::DoNotOptimize(fitsIf(state, model));
+            ++models;
+        }
+    }
+    bench.SetItemsProcessed(models);
+}
+
 BENCHMARK(typicalCase);
+BENCHMARK(fitsIfOfEveryUnsuitableModel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(detailsOfOneModel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(explainTypicalCase);
 BENCHMARK(longestStroke);
