@@ -61,9 +61,9 @@ constexpr std::string_view kUsageTail = R"(A name given twice: the last one stan
   --help         this text
 
 Exit status: 0 done, 2 bad input or usage, 3 the calculation overflowed,
-4 the report or the load case file could not be written (nothing is left
-under its name then, or what stood there before), 5 the results could not be
-written to standard output (the rows written before stay whole).
+4 the report, the record or the load case file could not be written (nothing
+is left under its name then, or what stood there before), 5 the results could
+not be written to standard output (the rows written before stay whole).
 )";
 
 // Where the summaries of the input lines start.
