@@ -18,7 +18,9 @@ constexpr std::string_view kUsageHead =
     R"(Usage: korvix-select [--case FILE.korvix] [NAME=VALUE ...] [--json]
                      [--explain | --explain=MODEL] [--save-case FILE.korvix]
        korvix-select --batch FILE [--json] [--explain]
-       korvix-select [NAME=VALUE ...] --report FILE.pdf [--resolution DPI]
+       korvix-select [NAME=VALUE ...] --report FILE.pdf [--record MODEL]
+                     [--resolution DPI] [--paper A4|Letter] [--landscape]
+       korvix-select [NAME=VALUE ...] --record MODEL FILE.pdf [--resolution DPI]
                      [--paper A4|Letter] [--landscape]
 
 Rates one load case against all 36 cylinder models and prints the six result
@@ -48,15 +50,21 @@ constexpr std::string_view kUsageTail = R"(A name given twice: the last one stan
   --explain=MODEL  print the breakdown of one model (e.g. TQ-A-25) after the
                  grids; with --json add it to that model's object only.
   --report FILE  write the one-page report of the load case as PDF
+  --record MODEL FILE  write the sizing record of one model (e.g. TQ-A-25) as
+                 a one-page PDF: the load case with units, the model's verdict,
+                 reasons, reserves and breakdown, the first suitable model of
+                 each family; with --report, give only MODEL: the record
+                 follows the report page in its PDF. The notes and the --case
+                 file's name stand in its head.
   --resolution   dots per inch of the PDF (default 600)
   --paper        A4 (default) or Letter;  --landscape  turns the page
   --help         this text
   --version      the program's version
 
 Exit status: 0 done, 2 bad input or usage, 3 the calculation overflowed,
-4 the report or the load case file could not be written (nothing is left
-under its name then, or what stood there before), 5 the results could not be
-written to standard output (the rows written before stay whole).
+4 the report, the record or the load case file could not be written (nothing
+is left under its name then, or what stood there before), 5 the results could
+not be written to standard output (the rows written before stay whole).
 )";
 
 // Where the summaries of the input lines start.
@@ -121,13 +129,24 @@ int parseResolution(std::string_view text)
     return value;
 }
 
-std::string parseExplainedModel(std::string_view designation)
+std::string parseModel(std::string_view option, std::string_view designation)
 {
     for (const CatalogueEntry &entry : catalogueEntries())
         if (sameDesignation(entry.record.Designation, designation))
             return entry.record.Designation;
-    throw UsageError("--explain: " + quotedForMessage(designation) +
+    throw UsageError(std::string(option) + ": " + quotedForMessage(designation) +
                      " is no model of the catalogue");
+}
+
+// The argument after --record MODEL is its file unless it is an option or an
+// input (a name of the table before "="), so "--record TQ-A-25 mass=3" reads
+// as a record for the report and "--record TQ-A-25 a=b.pdf" as a file.
+bool isRecordFile(std::string_view arg)
+{
+    if (arg.empty() || arg.starts_with("-"))
+        return false;
+    const auto equals = arg.find('=');
+    return equals == std::string_view::npos || !isKnownInput(std::string(arg.substr(0, equals)));
 }
 
 } // namespace
@@ -142,6 +161,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     CommandLine line;
     ReportRequest report;
     bool reportOptions = false;
+    std::optional<std::string> recordModel;
+    std::optional<std::string> recordFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto optionValue = [&]() -> std::string {
@@ -159,7 +180,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
             line.explain = true;
         } else if (arg.starts_with("--explain=")) {
             line.explainModel =
-                parseExplainedModel(arg.substr(std::string_view("--explain=").size()));
+                parseModel("--explain", arg.substr(std::string_view("--explain=").size()));
         } else if (arg == "--batch") {
             line.batchFile = optionValue();
         } else if (arg == "--report") {
@@ -167,6 +188,12 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
             if (report.fileName.empty())
                 throw UsageError("--report needs a file name");
             line.report = report;
+        } else if (arg == "--record") {
+            if (recordModel)
+                throw UsageError("--record is given twice");
+            recordModel = parseModel("--record", optionValue());
+            if (i + 1 < argc && isRecordFile(argv[i + 1]))
+                recordFile = argv[++i];
         } else if (arg == "--case") {
             if (line.caseFile)
                 throw UsageError("--case is given twice");
@@ -200,19 +227,35 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
             line.inputs.emplace_back(name, std::string(arg.substr(equals + 1)));
         }
     }
-    if (line.report)
+    if (recordModel) {
+        if (line.report && recordFile)
+            throw UsageError("with --report the record goes into the report's PDF: give "
+                             "--record only the model");
+        if (!line.report && !recordFile)
+            throw UsageError("--record needs a model and a file name");
+        if (!line.report) {
+            report.fileName = *recordFile;
+            report.reportPage = false;
+        }
+        report.recordModel = recordModel;
+        line.report = report;
+    }
+    if (line.report) {
         line.report = report; // options may follow the file name
-    else if (reportOptions)
-        throw UsageError("--resolution, --paper and --landscape belong to --report");
+        line.report->caseFile = line.caseFile.value_or(std::string());
+    } else if (reportOptions)
+        throw UsageError("--resolution, --paper and --landscape belong to --report or --record");
     if (line.batchFile && line.report)
-        throw UsageError("--report writes one load case; it does not go with --batch");
+        throw UsageError(std::string(recordModel ? "--record" : "--report") +
+                         " writes one load case; it does not go with --batch");
     if (line.batchFile && (line.caseFile || line.saveCase))
         throw UsageError("--case and --save-case hold one load case; they do not go with --batch");
     if (line.explainModel && (line.batchFile || line.report))
         throw UsageError("--explain=MODEL explains one load case on screen; with --batch use "
                          "--explain");
     if (line.explain && line.report)
-        throw UsageError("--explain does not go with --report");
+        throw UsageError(std::string("--explain does not go with ") +
+                         (recordModel ? "--record" : "--report"));
     if (line.batchFile && !line.inputs.empty())
         throw UsageError("with --batch the inputs come from the file");
     return line;

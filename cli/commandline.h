@@ -17,7 +17,10 @@ public:
 struct ReportRequest
 {
     std::string fileName;
-    int resolution = 600; // dots per inch
+    bool reportPage = true;                 // false: the sizing record alone
+    std::optional<std::string> recordModel; // the designation of the sizing record's model
+    std::string caseFile;                   // the --case file, named in the record's head
+    int resolution = 600;                   // dots per inch
     std::string paper = "A4";
     bool landscape = false;
 };

@@ -1,8 +1,11 @@
 #include "report.h"
 
+#include "catalogue.h"
 #include "pdfreport.h"
+#include "sizingrecord.h"
 #include "utf8text.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace korvix::cli {
@@ -18,6 +21,14 @@ QString textOf(const Inputs &inputs, std::string_view name)
     return text;
 }
 
+CatalogueSlot slotOf(const std::string &designation)
+{
+    for (const CatalogueEntry &entry : catalogueEntries())
+        if (entry.record.Designation == designation)
+            return entry.slot;
+    return {}; // the command line lets no other designation through
+}
+
 } // namespace
 
 bool writeReport(const SelectionState &state, const Inputs &inputs, const ReportRequest &request,
@@ -30,12 +41,24 @@ bool writeReport(const SelectionState &state, const Inputs &inputs, const Report
     options.resolution = request.resolution;
     options.paper = QString::fromStdString(request.paper);
     options.landscape = request.landscape;
+    const QString fileName = QFile::decodeName(request.fileName.c_str());
     QString message;
-    if (!writePdfReport(input, options, QFile::decodeName(request.fileName.c_str()), &message)) {
-        *error = message.toStdString();
-        return false;
+    bool written = false;
+    if (request.recordModel) {
+        SizingRecord record;
+        record.state = state;
+        record.model = slotOf(*request.recordModel);
+        record.notes = textOf(inputs, "notes");
+        record.caseFile = QFile::decodeName(request.caseFile.c_str());
+        record.madeAt = QDateTime::currentDateTime();
+        written = writePdfRecord(record, request.reportPage ? &input : nullptr, options, fileName,
+                                 &message);
+    } else {
+        written = writePdfReport(input, options, fileName, &message);
     }
-    return true;
+    if (!written)
+        *error = message.toStdString();
+    return written;
 }
 
 } // namespace korvix::cli

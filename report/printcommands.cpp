@@ -1,5 +1,6 @@
 #include "printcommands.h"
 
+#include "pdfauthor.h"
 #include "pdfreport.h"
 #include "printdialogs.h"
 #include "qpaintercanvas.h"
@@ -17,24 +18,32 @@ namespace korvix {
 
 namespace {
 
+// Resolution of a record saved as PDF: finer than any printer's dots is of no use.
+constexpr int kPdfResolution = 600;
+
+std::runtime_error cannotStart(const QString &fileName)
+{
+    return std::runtime_error(
+        QStringLiteral("Cannot start the PDF document \"%1\".").arg(fileName).toStdString());
+}
+
 // The printer's own PDF output sees no failed write (a full disk leaves a cut
 // file and no error), so a print to file is made in memory with the same page
 // and written through a checked, replace-when-complete write.
-void printToFile(const QPrinter &printer, const ReportInput &input, const ReportPictures &pictures)
+void printToFile(const QPrinter &printer, const std::vector<PageDrawing> &pages,
+                 const QString &creator, const QString &author)
 {
-    const std::optional<QByteArray> document =
-        pdfReportBytes(input, pictures, [&](QPdfWriter &writer) {
-            writer.setResolution(printer.resolution());
-            writer.setPageLayout(printer.pageLayout());
-            writer.setTitle(printer.docName());
-            writer.setCreator(printer.creator());
-        });
+    const std::optional<QByteArray> document = pdfPagesBytes(pages, [&](QPdfWriter &writer) {
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(printer.docName());
+        writer.setCreator(creator);
+    });
     if (!document)
-        throw std::runtime_error(QStringLiteral("Cannot start the PDF document \"%1\".")
-                                     .arg(printer.outputFileName())
-                                     .toStdString());
+        throw cannotStart(printer.outputFileName());
     QString error;
-    if (!writeWholeFile(printer.outputFileName(), *document, &error))
+    if (!writeWholeFile(printer.outputFileName(),
+                        author.isEmpty() ? *document : withPdfAuthor(*document, author), &error))
         throw std::runtime_error(error.toStdString());
 }
 
@@ -73,9 +82,56 @@ bool PrintCommands::print(QWidget *parent, const ReportInput &input)
     const ReportPictures pictures =
         loadReportPictures(m_pictureFolders.isEmpty() ? defaultPictureFolders() : m_pictureFolders);
 
+    printPages({reportPage(input, pictures)}, printer.creator(), {});
+    return true;
+}
+
+bool PrintCommands::printRecord(QWidget *parent, const SizingRecord &record)
+{
+    QPrinter &printer = this->printer();
+    printer.setDocName(sizingRecordTitle(record));
+    if (!m_dialogs->confirmPrint(printer, parent))
+        return false;
+    printPages({recordPage(record)}, QString::fromLatin1(kProgramName),
+               QString::fromLatin1(kProgramName));
+    return true;
+}
+
+bool PrintCommands::saveRecordAsPdf(QWidget *parent, const SizingRecord &record)
+{
+    const QString title = sizingRecordTitle(record);
+    // A designation such as TQ-E-40/SZ would name a folder in a file name.
+    const QString suggested = QString(title).replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString fileName = m_dialogs->pdfFileName(parent, suggested + QStringLiteral(".pdf"));
+    if (fileName.isEmpty())
+        return false;
+    const QPageLayout layout = m_printer
+                                   ? m_printer->pageLayout()
+                                   : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                 QMarginsF(10, 10, 10, 10));
+    const std::optional<QByteArray> document =
+        pdfPagesBytes({recordPage(record)}, [&](QPdfWriter &writer) {
+            writer.setResolution(kPdfResolution);
+            writer.setPageLayout(layout);
+            writer.setTitle(title);
+            writer.setCreator(QString::fromLatin1(kProgramName));
+        });
+    if (!document)
+        throw cannotStart(fileName);
+    QString error;
+    if (!writeWholeFile(fileName, withPdfAuthor(*document, QString::fromLatin1(kProgramName)),
+                        &error))
+        throw std::runtime_error(error.toStdString());
+    return true;
+}
+
+void PrintCommands::printPages(const std::vector<PageDrawing> &pages, const QString &creator,
+                               const QString &author)
+{
+    QPrinter &printer = this->printer();
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        printToFile(printer, input, pictures);
-        return true;
+        printToFile(printer, pages, creator, author);
+        return;
     }
 
     // Read after the dialog, so a printer, paper or orientation chosen there counts.
@@ -83,11 +139,14 @@ bool PrintCommands::print(QWidget *parent, const ReportInput &input)
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("The printer cannot start the print job.");
-    QPainterCanvas canvas(painter);
-    drawReport(canvas, page, input, pictures);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage())
+            throw std::runtime_error("The printer cannot start a new page.");
+        QPainterCanvas canvas(painter);
+        pages[i](canvas, page);
+    }
     if (!painter.end())
         throw std::runtime_error("The printer cannot finish the print job.");
-    return true;
 }
 
 void PrintCommands::printerSetup(QWidget *parent)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "pdfreport.h"
 #include "printdialogs.h"
 #include "reportinput.h"
+#include "sizingrecord.h"
 
 #include <QStringList>
 
@@ -33,6 +35,16 @@ public:
     // report like any other error of a command.
     bool print(QWidget *parent, const ReportInput &input);
 
+    // Shows the print dialog; once confirmed prints the sizing record as a job
+    // named by its title and returns true; false when cancelled. Errors as for print().
+    bool printRecord(QWidget *parent, const SizingRecord &record);
+
+    // Asks where to save the sizing record and writes it there as PDF, on the
+    // paper and in the orientation the printer has (A4 upright before any
+    // print); false when the user cancelled. Throws std::runtime_error naming
+    // the cause when it cannot be written; what stood under the name stays.
+    bool saveRecordAsPdf(QWidget *parent, const SizingRecord &record);
+
     // Shows the printer setup dialog; what is chosen there counts for the next print.
     void printerSetup(QWidget *parent);
 
@@ -48,6 +60,11 @@ public:
     void setPictureFolders(const QStringList &folders) { m_pictureFolders = folders; }
 
 private:
+    // A print to file names creator as the document's maker, and its author
+    // where one is given.
+    void printPages(const std::vector<PageDrawing> &pages, const QString &creator,
+                    const QString &author);
+
     std::unique_ptr<PrintDialogs> m_dialogs;
     std::unique_ptr<QPrinter> m_printer;
     QStringList m_pictureFolders;

@@ -1,5 +1,6 @@
 #include "printdialogs.h"
 
+#include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +17,12 @@ void StandardPrintDialogs::setUpPrinter(QPrinter &printer, QWidget *parent)
 {
     QPageSetupDialog dialog(&printer, parent);
     dialog.exec();
+}
+
+QString StandardPrintDialogs::pdfFileName(QWidget *parent, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), suggested,
+                                        QStringLiteral("PDF documents (*.pdf)"));
 }
 
 } // namespace korvix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
 
@@ -17,6 +19,9 @@ public:
     // The printer setup dialog (paper, orientation); its outcome is not needed,
     // whatever was chosen is kept in the printer.
     virtual void setUpPrinter(QPrinter &printer, QWidget *parent) = 0;
+    // Where a document is saved as PDF; suggested is the name offered. Empty
+    // when the user cancelled.
+    virtual QString pdfFileName(QWidget *parent, const QString &suggested) = 0;
 };
 
 class StandardPrintDialogs final : public PrintDialogs
@@ -24,6 +29,7 @@ class StandardPrintDialogs final : public PrintDialogs
 public:
     bool confirmPrint(QPrinter &printer, QWidget *parent) override;
     void setUpPrinter(QPrinter &printer, QWidget *parent) override;
+    QString pdfFileName(QWidget *parent, const QString &suggested) override;
 };
 
 } // namespace korvix

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
@@ -123,9 +124,29 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     layout->addWidget(m_reserves);
     layout->addLayout(pictures);
     layout->addWidget(m_table, 1);
+    layout->addLayout(recordButtons());
     resize(kPreferredSize);
     installAccessibleInterfaces();
     pressButtonsOnEnter(this);
+}
+
+QLayout *ModelDetailsWindow::recordButtons()
+{
+    auto *print = new QPushButton(QStringLiteral("Print..."), this);
+    print->setObjectName("DetailsPrintRecord");
+    print->setAccessibleName(QStringLiteral("Print the sizing record"));
+    print->setToolTip(QStringLiteral("Print the sizing record of this model"));
+    auto *save = new QPushButton(QStringLiteral("Save as PDF..."), this);
+    save->setObjectName("DetailsSaveRecord");
+    save->setAccessibleName(QStringLiteral("Save the sizing record as PDF"));
+    save->setToolTip(QStringLiteral("Save the sizing record of this model as PDF"));
+    connect(print, &QPushButton::clicked, this, &ModelDetailsWindow::printRecordRequested);
+    connect(save, &QPushButton::clicked, this, &ModelDetailsWindow::saveRecordRequested);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(print);
+    row->addWidget(save);
+    return row;
 }
 
 void ModelDetailsWindow::showModel(const SelectionState &inputs,

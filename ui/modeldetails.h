@@ -15,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QTableWidget;
 
 namespace korvix {
@@ -52,12 +53,19 @@ public:
     // again, in the control that had it when the owner lost it.
     void returnKeyboard();
 
+signals:
+    // The sizing record of the model shown, on paper or as PDF.
+    void printRecordRequested();
+    void saveRecordRequested();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QLayout *recordButtons();
+
     static constexpr int kSettleTime = 1000; // ms a platform may take to activate it
     // Its size where the screen has room for it; smaller screens get a smaller window.
     static constexpr QSize kPreferredSize{640, 720};

@@ -83,8 +83,10 @@ void TForm2::openDetails(int family, int row)
     const std::optional<CatalogueSlot> at = modelInRow(family, row);
     if (!at)
         return;
-    if (!m_details)
+    if (!m_details) {
         m_details = new ModelDetailsWindow(m_services, this);
+        connectRecordButtons();
+    }
     m_details->showModel(m_state, m_breakdown, *at);
     if (!m_details->isVisible())
         m_details->showBeside(this);

@@ -261,6 +261,7 @@ void TForm2::buildMenu()
     print->setObjectName(QStringLiteral("Print2"));
     addEntry(print, "Printer &Setup", "PrinterSetup1", &TForm2::PrinterSetupClick);
     addEntry(print, "&Print", "Print1", &TForm2::PrintClick)->setShortcut(QKeySequence::Print);
+    addEntry(print, "Sizing &Record...", "SizingRecord1", &TForm2::SizingRecordClick);
     QMenu *end = menuBar->addMenu(QStringLiteral("&End"));
     end->setObjectName(QStringLiteral("Ende1"));
     addEntry(end, "E&xit", "Exit1", &TForm2::Exit1Click);

@@ -24,11 +24,13 @@
 #include "loadcaseinputs.h"
 #include "printcommands.h"
 #include "selectionstate.h"
+#include "sizingrecord.h"
 #include "windowservices.h"
 
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -126,6 +128,16 @@ public:
     void Info1Click();
     void PrintClick();
     void PrinterSetupClick();
+    // The sizing record of the model in the chosen row of the result page shown.
+    void SizingRecordClick();
+    // The sizing record of a model, printed or saved as PDF from a window; a
+    // snapshot of the load case as rated, the notes and the file, made at the
+    // clock's time.
+    void printRecord(CatalogueSlot at, QWidget *from);
+    void saveRecord(CatalogueSlot at, QWidget *from);
+    SizingRecord sizingRecord(CatalogueSlot at) const;
+    // Where the records take their date and time from; null restores the system clock.
+    void setClock(std::function<QDateTime()> clock);
 
     // The printer and the dialogs of the two print commands.
     PrintCommands &printCommands() { return m_printCommands; }
@@ -174,6 +186,7 @@ private:
     // The grids' ways into the details window, and what follows each calculation.
     void connectDetails();
     void refreshDetails();
+    void connectRecordButtons();
     void followRow(int family, int row);
     std::optional<CatalogueSlot> modelInRow(int family, int row) const;
 
@@ -265,6 +278,7 @@ private:
 
     PrintCommands m_printCommands;
     WindowServices m_services;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     bool m_watchesClicks = false;
 };
 

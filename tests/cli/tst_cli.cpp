@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -203,6 +204,8 @@ private slots:
     void failedWriteHasItsOwnStatus_data();
     void failedWriteHasItsOwnStatus();
     void reportGetsTheInputsAsWritten();
+    void recordOptionsAreRead_data();
+    void recordOptionsAreRead();
     void explainedBatchAddsTwoColumns();
     void explainedJsonAddsBreakdowns_data();
     void explainedJsonAddsBreakdowns();
@@ -682,6 +685,66 @@ void TestCli::reportGetsTheInputsAsWritten()
 
     QCOMPARE(runCommand({"--report", "case.pdf", "--resolution", "0"}, {}, writer).status, 2);
     QCOMPARE(runCommand({"--report", "case.pdf", "--paper", "A3"}, {}, writer).status, 2);
+}
+
+void TestCli::recordOptionsAreRead_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("file"); // status 0: where the PDF goes; else: what the message names
+    QTest::addColumn<bool>("reportPage");
+
+    QTest::newRow("record alone, model in any case")
+        << QStringList{"mass=10", "--record", "tq-a-25", "rec.pdf"} << 0 << "rec.pdf" << false;
+    QTest::newRow("record after the report page")
+        << QStringList{"--report", "r.pdf", "--record", "TQ-A-25"} << 0 << "r.pdf" << true;
+    QTest::newRow("record first, an input after it")
+        << QStringList{"--record", "TQ-A-25", "mass=3", "--report", "r.pdf"} << 0 << "r.pdf"
+        << true;
+    QTest::newRow("file with an equals sign")
+        << QStringList{"--record", "TQ-A-25", "a=b.pdf"} << 0 << "a=b.pdf" << false;
+    QTest::newRow("no file") << QStringList{"--record", "TQ-A-25", "mass=3"} << 2
+                             << "--record needs a model and a file name" << false;
+    QTest::newRow("unknown model")
+        << QStringList{"--record", "TQ-A-26", "x.pdf"} << 2
+        << R"(--record: "TQ-A-26" is no model of the catalogue)" << false;
+    QTest::newRow("a file of its own beside the report")
+        << QStringList{"--report", "r.pdf", "--record", "TQ-A-25", "s.pdf"} << 2
+        << "give --record only the model" << false;
+    QTest::newRow("given twice") << QStringList{"--record", "TQ-A-25", "x.pdf",
+                                                "--record", "TQ-B-25", "y.pdf"}
+                                 << 2 << "--record is given twice" << false;
+    QTest::newRow("in a batch") << QStringList{"--batch", "-", "--record", "TQ-A-25", "x.pdf"} << 2
+                                << "--record writes one load case" << false;
+    QTest::newRow("explained") << QStringList{"--explain", "--record", "TQ-A-25", "x.pdf"} << 2
+                               << "--explain does not go with --record" << false;
+}
+
+void TestCli::recordOptionsAreRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, file);
+    QFETCH(bool, reportPage);
+
+    std::optional<cli::ReportRequest> asked;
+    const cli::ReportWriter writer = [&](const SelectionState &, const cli::Inputs &,
+                                         const cli::ReportRequest &request, std::string *) {
+        asked = request;
+        return true;
+    };
+    const Answer answer = runCommand(arguments, {}, writer);
+    QCOMPARE(answer.status, status);
+    if (status != 0) {
+        QVERIFY2(answer.err.contains(file), qPrintable(answer.err));
+        QVERIFY(!asked);
+        return;
+    }
+    QVERIFY(answer.out.isEmpty());
+    QVERIFY(asked);
+    QCOMPARE(QString::fromStdString(asked->fileName), file);
+    QCOMPARE(asked->reportPage, reportPage);
+    QCOMPARE(asked->recordModel, std::optional<std::string>("TQ-A-25"));
 }
 
 void TestCli::explainedBatchAddsTwoColumns()

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +110,19 @@ void TestSelectBinary::answers_data()
                            << 0 << QByteArray("case,family,slot,designation,") << QByteArray();
     QTest::newRow("report") << QStringList{"mass=10", "--report", "%DIR%/case.pdf"} << QByteArray()
                             << QString() << 0 << QByteArray() << QByteArray();
+    QTest::newRow("record") << QStringList{"mass=10", "--record", "TQ-A-25", "%DIR%/case.pdf"}
+                            << QByteArray() << QString() << 0 << QByteArray() << QByteArray();
+    QTest::newRow("report with its record")
+        << QStringList{"mass=10", "--report", "%DIR%/case.pdf", "--record", "TQ-A-25"}
+        << QByteArray() << QString() << 0 << QByteArray() << QByteArray();
+    QTest::newRow("record of an unknown model")
+        << QStringList{"--record", "TQ-A-99", "%DIR%/case.pdf"} << QByteArray() << QString() << 2
+        << QByteArray()
+        << QByteArray("korvix-select: --record: \"TQ-A-99\" is no model of the catalogue");
+    QTest::newRow("record onto a full disk")
+        << QStringList{"mass=10", "--record", "TQ-A-25", "/dev/full"} << QByteArray() << QString()
+        << 4 << QByteArray()
+        << QByteArray("korvix-select: Cannot write \"/dev/full\": No space left on device\n");
     QTest::newRow("bad input") << QStringList{"mass=ten"} << QByteArray() << QString() << 2
                                << QByteArray()
                                << QByteArray("korvix-select: mass: \"ten\" is no number\n");
@@ -144,12 +158,17 @@ void TestSelectBinary::answers()
     QVERIFY2(result.out.startsWith(outStart), result.out.left(200).constData());
     QVERIFY2(result.err.startsWith(message), result.err.constData());
     QCOMPARE(result.err.count('\n'), message.isEmpty() ? 0 : 1);
-    if (arguments.contains(QStringLiteral("--report")) && status == 0) {
+    const bool report = arguments.contains(QStringLiteral("--report"));
+    const bool record = arguments.contains(QStringLiteral("--record"));
+    if ((report || record) && status == 0) {
         QFile pdf(m_folder->filePath(QStringLiteral("case.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray document = pdf.readAll();
         QVERIFY(document.startsWith("%PDF-"));
         QVERIFY(document.trimmed().endsWith("%%EOF"));
+        // The report page and the record, each where asked for.
+        const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+        QCOMPARE(QString::fromLatin1(document).count(page), int(report) + int(record));
     }
     if (status == 4) // nothing half-written, not even a temporary file
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

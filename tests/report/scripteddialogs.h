@@ -20,8 +20,11 @@ public:
     std::optional<QPageSize> paperInPrintDialog;
     std::optional<QPageLayout::Orientation> orientationInSetup;
 
+    QString pdfFile; // what the save dialog answers; empty: cancelled
+
     int printDialogsShown = 0;
     int setupDialogsShown = 0;
+    QString pdfSuggested; // the name the last save dialog offered
 
     bool confirmPrint(QPrinter &printer, QWidget *) override
     {
@@ -40,6 +43,12 @@ public:
         ++setupDialogsShown;
         if (orientationInSetup)
             printer.setPageOrientation(*orientationInSetup);
+    }
+
+    QString pdfFileName(QWidget *, const QString &suggested) override
+    {
+        pdfSuggested = suggested;
+        return pdfFile;
     }
 };
 

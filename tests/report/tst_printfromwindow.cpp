@@ -1,7 +1,9 @@
 #include "../ui/uitest.h"
+#include "modeldetails.h"
 #include "notebook.h"
 #include "pdfprobe.h"
 #include "picturefixture.h"
+#include "resultgrid.h"
 #include "scripteddialogs.h"
 #include "selectionwindow.h"
 #include "windowfonts.h"
@@ -9,7 +11,10 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QToolButton>
 #include <QtTest>
 
@@ -30,6 +35,8 @@ private slots:
     void setupEntriesOpenTheSetupDialog();
     void missingPictureGoesToTheErrorReport();
     void failedPrintToFileGoesToTheErrorReport();
+    void sizingRecordIsOfTheChosenRow();
+    void detailsWindowPrintsAndSavesItsModel();
 
 private:
     template <typename T = QWidget> T *find(const char *name) const
@@ -135,6 +142,82 @@ void TestPrintFromWindow::failedPrintToFileGoesToTheErrorReport()
     find<QToolButton>("Print")->click();
     QCOMPARE(errors.messages().size(), 1);
     QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Pages")), QStringLiteral("1"));
+}
+
+void TestPrintFromWindow::sizingRecordIsOfTheChosenRow()
+{
+    ErrorRecorder errors(m_form->services());
+    m_form->setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6), QTimeZone(0)); });
+    QStringList entries;
+    for (const QAction *action : find<QMenu>("Print2")->actions())
+        entries << action->text();
+    QCOMPARE(entries, QStringList({"Printer &Setup", "&Print", "Sizing &Record..."}));
+
+    find<QAction>("SizingRecord1")->trigger();
+    QCOMPARE(errors.messages().size(), 1);
+    QVERIFY2(errors.messages().front().startsWith(QStringLiteral("Choose a model's row")),
+             qPrintable(errors.messages().front()));
+    QVERIFY(!printed());
+
+    // A value taken, and one typed but not yet taken: the record states the
+    // load case its results belong to.
+    enter("emasse", QStringLiteral("12.5"));
+    QTest::keyClick(find("emasse"), Qt::Key_Tab);
+    enter("ebemerkung", QStringLiteral("north hall"));
+    enter("ehub", QStringLiteral("900"));
+    m_form->resultNotebook()->setCurrentPage(1);
+    ResultGrid *grid = m_form->resultGrid(2);
+    grid->setCurrentCell(3, 0);
+    const QString designation = grid->item(3, 0)->text().trimmed();
+    find<QAction>("SizingRecord1")->trigger();
+
+    QCOMPARE(errors.messages().size(), 1);
+    QVERIFY(printed());
+    QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Title")),
+             "Sizing record " + designation);
+    const QString text =
+        runPoppler(QStringLiteral("pdftotext"), {"-layout", m_dialogs->outputFile, "-"})
+            .simplified();
+    for (const char *expected : {"mass 12.5 kg", "stroke 0 mm", "Notes: north hall",
+                                 "Date: 2026-03-04 05:06 UTC+00:00", "Load case file: untitled"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+}
+
+void TestPrintFromWindow::detailsWindowPrintsAndSavesItsModel()
+{
+    ErrorRecorder errors(m_form->services());
+    m_form->openDetails(6, 2);
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    const QString title = QStringLiteral("Sizing record TQ-E-25/SZ");
+
+    const QString saved = m_folder->filePath(QStringLiteral("saved.pdf"));
+    m_dialogs->pdfFile = saved;
+    details->findChild<QPushButton *>("DetailsSaveRecord")->click();
+    QCOMPARE(m_dialogs->pdfSuggested, QStringLiteral("Sizing record TQ-E-25-SZ.pdf"));
+    QCOMPARE(pdfInfo(saved, QStringLiteral("Title")), title);
+    QCOMPARE(pdfInfo(saved, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+    QCOMPARE(pdfInfo(saved, QStringLiteral("Author")), QString::fromLatin1(kProgramName));
+
+    // Cancelled: nothing written. Failed: the error report says why.
+    QVERIFY(QFile::remove(saved));
+    m_dialogs->pdfFile.clear();
+    details->findChild<QPushButton *>("DetailsSaveRecord")->click();
+    QVERIFY(!QFile::exists(saved));
+    m_dialogs->pdfFile = QStringLiteral("/dev/full");
+    details->findChild<QPushButton *>("DetailsSaveRecord")->click();
+    QCOMPARE(errors.messages(),
+             QStringList{QStringLiteral("Cannot write \"/dev/full\": No space left on device")});
+
+    // Printed through the print dialog, on the paper chosen there.
+    m_dialogs->paperInPrintDialog = QPageSize(QPageSize::Letter);
+    details->findChild<QPushButton *>("DetailsPrintRecord")->click();
+    QCOMPARE(m_dialogs->printDialogsShown, 1);
+    QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Title")), title);
+    QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Page size")),
+             QStringLiteral("612 x 792 pts (letter)"));
+    QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Author")),
+             QString::fromLatin1(kProgramName));
+    QCOMPARE(errors.messages().size(), 1);
 }
 
 QTEST_MAIN(TestPrintFromWindow)
