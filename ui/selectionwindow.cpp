@@ -594,6 +594,11 @@ bool TForm2::isMenuShortcut(QKeyCombination keys) const
             if (action->isEnabled() && !action->shortcut().isEmpty() &&
                 action->shortcut().matches(pressed) == QKeySequence::ExactMatch)
                 return true;
+    // The window's own keys (F6, Ctrl+D to the details) as well: a field keeps
+    // Ctrl+D for deleting a character.
+    for (const QShortcut *shortcut : findChildren<QShortcut *>())
+        if (shortcut->isEnabled() && shortcut->key().matches(pressed) == QKeySequence::ExactMatch)
+            return true;
     return false;
 }
 

@@ -166,7 +166,8 @@ public:
     bool mayDiscardCase();
     // Null restores the standard dialogs.
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
-    // True for the shortcut of an enabled command of the window's menus.
+    // True for the shortcut of an enabled command of the window's menus, or of
+    // one of the window's own keys.
     bool isMenuShortcut(QKeyCombination keys) const;
 
 protected:

@@ -5,6 +5,7 @@
 #include "calculation.h"
 #include "casefile.h"
 #include "catalogue.h"
+#include "modeldetails.h"
 #include "notebook.h"
 #include "resultgrid.h"
 #include "run.h"
@@ -149,8 +150,8 @@ private slots:
     void exportIsTheDocumentOfItsCase();
     void exportAfterEntriesEqualsAFreshStart();
     void refusedEntrySavesTheCaseTheGridsShow();
-    void fileShortcutsWorkFromEveryControl_data();
-    void fileShortcutsWorkFromEveryControl();
+    void shortcutsWorkFromEveryControl_data();
+    void shortcutsWorkFromEveryControl();
 
 private:
     std::unique_ptr<TForm2> newWindow();
@@ -713,7 +714,7 @@ void TestCaseWindow::refusedEntrySavesTheCaseTheGridsShow()
     QCOMPARE(exported.mid(exported.indexOf('\n') + 1), runBatch("mass,l2\n10,-20\n"));
 }
 
-void TestCaseWindow::fileShortcutsWorkFromEveryControl_data()
+void TestCaseWindow::shortcutsWorkFromEveryControl_data()
 {
     QTest::addColumn<QString>("control");
     QTest::newRow("number field") << "emasse";
@@ -741,7 +742,7 @@ struct KeepsControlKeys final : QObject
 
 } // namespace
 
-void TestCaseWindow::fileShortcutsWorkFromEveryControl()
+void TestCaseWindow::shortcutsWorkFromEveryControl()
 {
     QFETCH(QString, control);
     auto *widget = m_form->findChild<QWidget *>(control);
@@ -759,6 +760,10 @@ void TestCaseWindow::fileShortcutsWorkFromEveryControl()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE(m_form->caseFileName(), m_dialogs->saveName);
     QCOMPARE(m_errors->messages(), QStringList());
+
+    // The window's own keys as well: a field keeps Ctrl+D for deleting a character.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(m_form->detailsWindow() && m_form->detailsWindow()->isVisible());
 }
 
 QTEST_MAIN(TestCaseWindow)
