@@ -222,7 +222,8 @@ void TestSizingRecord::statesTheLoadCaseAndTheModel()
         QVERIFY2(text.contains(line), qPrintable(line + " missing in: " + text.left(1500)));
     }
 
-    const ModelBreakdown &rated = *explainSelection(record.state).find(record.model);
+    const SelectionBreakdown breakdown = explainSelection(record.state);
+    const ModelBreakdown &rated = *breakdown.find(record.model);
     QVERIFY(text.contains("Chosen model: " + model));
     QVERIFY(text.contains(rated.suitable ? QStringLiteral("Verdict: suitable")
                                          : QStringLiteral("Verdict: unsuitable")));
