@@ -27,7 +27,8 @@ void drawUtilisation(ReportCanvas &canvas, const QRect &area,
                      const std::vector<UtilisationBar> &bars);
 
 // Permissible speed over mass from 0 to the curve's mass limit, the load case as
-// a point and the speed search's result as a horizontal line.
+// a point and the speed search's result as a horizontal line. An area too
+// small to keep the axis labels apart stays blank.
 void drawCushioningCurve(ReportCanvas &canvas, const QRect &area, const CurvePicture &picture);
 
 } // namespace korvix

@@ -3,6 +3,7 @@
 #include "model/loadcasefixture.h"
 #include "qpaintercanvas.h"
 #include "ratingpictures.h"
+#include "recordingcanvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -78,6 +79,87 @@ int limitLine(const QImage &image)
     return best;
 }
 
+// Where a drawing put ink, as the recording canvas kept it: each text's cell,
+// each filled rectangle, and each stroke's extent with its pen's width.
+struct Ink
+{
+    std::vector<QRect> texts;
+    std::vector<QRect> fills;
+    std::vector<QRect> strokes;
+    std::vector<int> penWidths;
+};
+
+Ink inkOf(const std::vector<CanvasOp> &ops)
+{
+    Ink ink;
+    int pen = 1;
+    QPoint current;
+    for (const CanvasOp &op : ops) {
+        switch (op.kind) {
+        case CanvasOp::Kind::Text:
+            ink.texts.push_back(QRect(op.point, QSize(op.width, op.fontSize)));
+            break;
+        case CanvasOp::Kind::FillRect:
+            ink.fills.push_back(op.rect);
+            break;
+        case CanvasOp::Kind::Pen:
+            pen = op.width;
+            ink.penWidths.push_back(pen);
+            break;
+        case CanvasOp::Kind::ResetPen:
+            pen = 1;
+            break;
+        case CanvasOp::Kind::MoveTo:
+            current = op.point;
+            break;
+        case CanvasOp::Kind::LineTo: {
+            // Flat ends: a straight line is only widened across its run.
+            const QRect line = QRect(current, op.point).normalized();
+            const int half = pen / 2;
+            ink.strokes.push_back(
+                line.adjusted(line.width() > 1 ? 0 : -half, line.height() > 1 ? 0 : -half,
+                              line.width() > 1 ? 0 : half, line.height() > 1 ? 0 : half));
+            current = op.point;
+            break;
+        }
+        case CanvasOp::Kind::Polyline:
+            ink.strokes.push_back(
+                op.points.boundingRect().adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2));
+            break;
+        default:
+            break;
+        }
+    }
+    return ink;
+}
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Texts keep a clear space, a fraction of a line, from each other and from
+// every bar and line, and nothing leaves the area.
+void verifyApartAndInside(const Ink &ink, const QRect &area, int lineHeight)
+{
+    const int clearance = std::max(1, lineHeight / 8);
+    std::vector<QRect> shapes = ink.fills;
+    shapes.insert(shapes.end(), ink.strokes.begin(), ink.strokes.end());
+    for (const QRect &shape : shapes)
+        QVERIFY2(area.contains(shape), qPrintable(describe(shape) + " leaves " + describe(area)));
+    for (size_t i = 0; i < ink.texts.size(); ++i) {
+        const QRect text = ink.texts[i];
+        QVERIFY2(area.contains(text), qPrintable(describe(text) + " leaves " + describe(area)));
+        const QRect clear = text.adjusted(-clearance, 0, clearance, 0);
+        for (size_t j = i + 1; j < ink.texts.size(); ++j)
+            QVERIFY2(!clear.intersects(ink.texts[j]),
+                     qPrintable(describe(text) + " meets text " + describe(ink.texts[j])));
+        for (const QRect &shape : shapes)
+            QVERIFY2(!clear.intersects(shape),
+                     qPrintable(describe(text) + " meets " + describe(shape)));
+    }
+}
+
 } // namespace
 
 class TestRatingPictures : public QObject
@@ -88,6 +170,8 @@ private slots:
     void barLengths_data();
     void barLengths();
     void curveShowsTheLoadCase();
+    void staysApartAtEverySize_data();
+    void staysApartAtEverySize();
 };
 
 void TestRatingPictures::barLengths_data()
@@ -152,6 +236,72 @@ void TestRatingPictures::curveShowsTheLoadCase()
     QCOMPARE(pointColourOf("mass=10 speed=1500"), kErrorColour);
     QCOMPARE(pointColourOf("mass=10 speed=1400"), kFitColour);
     QVERIFY(!curvePicture(*explainSelection(loadCase("")).find("TQ-F-25-D00")));
+}
+
+void TestRatingPictures::staysApartAtEverySize_data()
+{
+    // The recording canvas measures a character as wide as its line is tall,
+    // so a line height stands for a resolution: 9 px is a 9 pt text at 72 dpi.
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QSize>("barsSize");
+    QTest::addColumn<QSize>("curveSize");
+    QTest::addColumn<int>("lineHeight");
+    const QString lift = "mass=25 stroke=600 speed=500 pressure=5 mounting=vertical guided=yes";
+    const QString heavy = "mass=120 speed=300";
+    const struct
+    {
+        const char *name;
+        QSize bars;
+        QSize curve;
+        int line;
+    } sizes[] = {
+        {"small window", {400, 190}, {260, 150}, 10},
+        {"A4 at 72 dpi", {290, 122}, {190, 122}, 9},
+        {"A4 at 1200 dpi", {4833, 2025}, {3222, 2025}, 150},
+    };
+    for (const auto &size : sizes)
+        for (const QString &inputs : {lift, heavy})
+            QTest::addRow("%s, %s", size.name, qPrintable(inputs.section(' ', 0, 0)))
+                << inputs << size.bars << size.curve << size.line;
+}
+
+void TestRatingPictures::staysApartAtEverySize()
+{
+    QFETCH(QString, inputs);
+    QFETCH(QSize, barsSize);
+    QFETCH(QSize, curveSize);
+    QFETCH(int, lineHeight);
+    const SelectionBreakdown breakdown = explainSelection(loadCase(inputs));
+    const ModelBreakdown &model = *breakdown.find("TQ-A-25");
+    const std::optional<CurvePicture> curve = curvePicture(model);
+    QVERIFY(curve);
+
+    const QRect barsArea(QPoint(30, 40), barsSize);
+    RecordingCanvas bars;
+    bars.setFontSize(lineHeight);
+    drawUtilisation(bars, barsArea, utilisationBars(model));
+    const Ink barsInk = inkOf(bars.ops());
+    QVERIFY(!barsInk.fills.empty());
+    verifyApartAndInside(barsInk, barsArea, lineHeight);
+
+    const QRect curveArea(QPoint(50, 20), curveSize);
+    RecordingCanvas plot;
+    plot.setFontSize(lineHeight);
+    drawCushioningCurve(plot, curveArea, *curve);
+    const Ink curveInk = inkOf(plot.ops());
+    QCOMPARE(curveInk.texts.size(), size_t(3));
+    QCOMPARE(curveInk.fills.size(), size_t(1));
+    verifyApartAndInside(curveInk, curveArea, lineHeight);
+
+    // Lines, bars and the load case's point keep their weight against the text.
+    for (const Ink &ink : {barsInk, curveInk})
+        for (int width : ink.penWidths)
+            QVERIFY2(width * 20 >= lineHeight, qPrintable(QString::number(width)));
+    for (const QRect &bar : barsInk.fills)
+        QVERIFY(bar.height() * 2 >= lineHeight);
+    const QRect dot = curveInk.fills.front();
+    QVERIFY2(dot.width() * 3 >= lineHeight && dot.height() == dot.width(),
+             qPrintable(describe(dot)));
 }
 
 QTEST_MAIN(TestRatingPictures)
