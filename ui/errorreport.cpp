@@ -17,13 +17,27 @@ void giveKeyboardBack(QWidget *widget)
         window->activateWindow();
 }
 
-void MessageBoxErrorReport::show(QWidget *parent, const QString &message)
+namespace {
+
+void showBox(QMessageBox::Icon icon, QWidget *parent, const QString &message)
 {
     const QString title =
         parent ? parent->window()->windowTitle() : QApplication::applicationName();
-    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, message, QMessageBox::Ok, parent);
     box.exec();
     giveKeyboardBack(parent);
+}
+
+} // namespace
+
+void MessageBoxErrorReport::show(QWidget *parent, const QString &message)
+{
+    showBox(QMessageBox::Critical, parent, message);
+}
+
+void MessageBoxErrorReport::showWarning(QWidget *parent, const QString &message)
+{
+    showBox(QMessageBox::Warning, parent, message);
 }
 
 } // namespace korvix

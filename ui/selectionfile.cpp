@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace korvix {
 
 namespace {
@@ -60,13 +62,6 @@ void TForm2::buildFileMenu(QMenuBar *menuBar)
 {
     m_fileMenu = menuBar->addMenu(QStringLiteral("&File"));
     m_fileMenu->setObjectName(QStringLiteral("File1"));
-    connect(m_fileMenu, &QMenu::aboutToShow, this, &TForm2::fillRecentMenu);
-    fillRecentMenu();
-}
-
-void TForm2::fillRecentMenu()
-{
-    m_fileMenu->clear();
     auto addEntry = [this](const QString &caption, const char *name, const QKeySequence &keys,
                            auto handler) {
         QAction *action = m_fileMenu->addAction(caption);
@@ -85,9 +80,17 @@ void TForm2::fillRecentMenu()
              [this] { saveCaseAs(); });
     addEntry(QStringLiteral("&Export Results..."), "ExportResults1",
              QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportResults(); });
+    // Another window may have opened or saved a file since the menu was last shown.
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &TForm2::fillRecentMenu);
+    fillRecentMenu();
+}
+
+void TForm2::fillRecentMenu()
+{
+    qDeleteAll(std::exchange(m_recentEntries, {}));
     const QStringList recent = RecentFiles::list();
     if (!recent.isEmpty())
-        m_fileMenu->addSeparator();
+        m_recentEntries.append(m_fileMenu->addSeparator());
     for (qsizetype i = 0; i < recent.size(); ++i) {
         const QString file = recent[i];
         QAction *action = m_fileMenu->addAction(
@@ -98,6 +101,7 @@ void TForm2::fillRecentMenu()
             if (mayDiscardCase() && !openCaseFile(file) && !QFileInfo::exists(file))
                 RecentFiles::forget(file);
         });
+        m_recentEntries.append(action);
     }
 }
 
@@ -150,7 +154,7 @@ bool TForm2::openCaseFile(const QString &fileName)
     applyCaseTexts(reading.texts);
     caseFileUsed(fileName);
     if (!reading.warnings.isEmpty())
-        m_services.reportError(this, reading.warnings.join(QLatin1Char('\n')));
+        m_services.reportWarning(this, reading.warnings.join(QLatin1Char('\n')));
     return true;
 }
 

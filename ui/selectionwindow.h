@@ -28,6 +28,7 @@
 #include "windowservices.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <array>
 #include <functional>
@@ -276,6 +277,8 @@ private:
     bool m_filling = false;     // the controls are being filled from a file; no handler runs
     std::shared_ptr<FileDialogs> m_fileDialogs = std::make_shared<StandardFileDialogs>();
     QMenu *m_fileMenu = nullptr;
+    // The recent files at the end of the File menu, with their separator.
+    QList<QAction *> m_recentEntries;
 
     PrintCommands m_printCommands;
     WindowServices m_services;

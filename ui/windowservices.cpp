@@ -20,6 +20,12 @@ void WindowServices::reportError(QWidget *parent, const QString &message)
     report->show(parent, message);
 }
 
+void WindowServices::reportWarning(QWidget *parent, const QString &message)
+{
+    const std::shared_ptr<ErrorReport> report = m_errorReport;
+    report->showWarning(parent, message);
+}
+
 void WindowServices::requestHelp(HelpCommand command, int data)
 {
     const std::shared_ptr<HelpRequests> help = m_help;

@@ -21,6 +21,7 @@ public:
     void setHelpRequests(std::shared_ptr<HelpRequests> help);
 
     void reportError(QWidget *parent, const QString &message);
+    void reportWarning(QWidget *parent, const QString &message);
     void requestHelp(HelpCommand command, int data = 0);
 
     // Runs one handler under the error report. Returns false when it was ended by an error.

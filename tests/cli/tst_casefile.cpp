@@ -1,4 +1,5 @@
 #include "casefile.h"
+#include "commandrun.h"
 #include "run.h"
 #include "wholefile.h"
 
@@ -22,45 +23,17 @@
 #include <unistd.h>
 
 using namespace korvix;
+using korvix::test::Answer;
+using korvix::test::runCommand;
 
 namespace {
 
-struct Answer
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Answer runCommand(const QStringList &arguments)
-{
-    std::vector<std::string> storage{"korvix-select"};
-    for (const QString &argument : arguments)
-        storage.push_back(argument.toStdString());
-    std::vector<const char *> argv;
-    for (const std::string &argument : storage)
-        argv.push_back(argument.c_str());
-    char *outData = nullptr;
-    char *errData = nullptr;
-    std::size_t outSize = 0;
-    std::size_t errSize = 0;
-    std::FILE *out = open_memstream(&outData, &outSize);
-    std::FILE *err = open_memstream(&errData, &errSize);
-    std::istringstream in;
-    Answer answer;
-    answer.status = cli::run(int(argv.size()), argv.data(), in, out, err, {});
-    std::fclose(out);
-    std::fclose(err);
-    answer.out = QByteArray(outData, qsizetype(outSize));
-    answer.err = QByteArray(errData, qsizetype(errSize));
-    std::free(outData);
-    std::free(errData);
-    return answer;
-}
-
 QJsonObject jsonInputs(const Answer &answer)
 {
-    return QJsonDocument::fromJson(answer.out).object().value(QLatin1String("inputs")).toObject();
+    return QJsonDocument::fromJson(answer.out.toUtf8())
+        .object()
+        .value(QLatin1String("inputs"))
+        .toObject();
 }
 
 QByteArray caseWithInputs(const QByteArray &inputs)
@@ -165,7 +138,7 @@ void TestCaseFile::commandLineRoundTrip()
     QCOMPARE(saved.status, 0);
     const Answer read = runCommand({"--case", file, "--json"});
     QCOMPARE(read.status, 0);
-    QVERIFY2(read.err.isEmpty(), read.err.constData());
+    QVERIFY2(read.err.isEmpty(), qPrintable(read.err));
     // Same inputs, same results: the whole line is the same.
     QCOMPARE(read.out, saved.out);
     for (const QString &argument : arguments) {
@@ -273,7 +246,7 @@ void TestCaseFile::unknownKeysAreNamedAndLeftOut()
     QVERIFY(writeBytes(file, caseWithInputs(R"("mass": "10", "colour": "red")")));
     const Answer answer = runCommand({"--case", file, "--json"});
     QCOMPARE(answer.status, 0);
-    QVERIFY2(answer.err.contains("colour is no input"), answer.err.constData());
+    QVERIFY2(answer.err.contains("colour is no input"), qPrintable(answer.err));
     QCOMPARE(jsonInputs(answer).value("mass").toString(), "10");
     QVERIFY(!jsonInputs(answer).contains("colour"));
 }
@@ -298,7 +271,7 @@ void TestCaseFile::saveFailuresKeepTheOldFile()
 
     const Answer answer = runCommand({"mass=3", "--save-case", readOnly});
     QCOMPARE(answer.status, 4);
-    QVERIFY2(answer.err.contains("read-only"), answer.err.constData());
+    QVERIFY2(answer.err.contains("read-only"), qPrintable(answer.err));
     QVERIFY(answer.out.isEmpty());
 }
 
@@ -308,7 +281,7 @@ void TestCaseFile::saveCaseRefusesWhatNoFileHolds()
     const QString file = dir.filePath("case.korvix");
     const Answer answer = runCommand({"speed=250", "--save-case", file});
     QCOMPARE(answer.status, 2);
-    QVERIFY2(answer.err.contains("speed: \"250\""), answer.err.constData());
+    QVERIFY2(answer.err.contains("speed: \"250\""), qPrintable(answer.err));
     QVERIFY(!QFile::exists(file));
 }
 
@@ -416,8 +389,8 @@ void TestCaseFile::batchReadErrorNamesFileAndRow()
     // Its first bytes map no memory: every read of them fails.
     const Answer answer = runCommand({"--batch", "/proc/self/mem"});
     QCOMPARE(answer.status, 2);
-    QCOMPARE(answer.err, QByteArray("korvix-select: --batch: \"/proc/self/mem\" cannot be read "
-                                    "after row 0 (line 1): Input/output error\n"));
+    QCOMPARE(answer.err, QString("korvix-select: --batch: \"/proc/self/mem\" cannot be read "
+                                 "after row 0 (line 1): Input/output error\n"));
 }
 
 QTEST_APPLESS_MAIN(TestCaseFile)

@@ -55,7 +55,7 @@ void TestFastNumber::edges_data()
                             2.0,
                             1.1,
                             0.1,
-                            2.0,
+                            1.95,
                             0.3,
                             2.1,
                             0.05,

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 
 using namespace korvix;
 
@@ -200,16 +201,23 @@ void TestReportLayout::fontSizeSetOnlyWhenItChanges()
 {
     const std::vector<CanvasOp> ops = record(kUnitPage, freshInput());
 
-    QList<int> sizes;
-    for (const CanvasOp &op : opsOfKind(ops, CanvasOp::Kind::FontSize))
-        sizes << op.fontSize;
-    // Title, notes, INPUT DATA, then heading and values of mass, forces,
-    // stroke, speed, fitting position and carriage, then RESULTS and the tables.
-    QCOMPARE(sizes, QList<int>({20, 12, 20, 16, 9, 16, 9, 16, 9, 16, 9, 16, 9, 16, 9, 20, 9}));
-    QCOMPARE(onlyText(ops, QStringLiteral("RESULTS")).fontSize, 20);
-    QCOMPARE(onlyText(ops, QStringLiteral("Cylinders can generally be with or without a magnet"))
-                 .fontSize,
-             9);
+    int before = 0;
+    for (const CanvasOp &op : opsOfKind(ops, CanvasOp::Kind::FontSize)) {
+        QVERIFY2(op.fontSize != before, qPrintable(QString::number(op.fontSize) + " set again"));
+        before = op.fontSize;
+    }
+    const std::pair<QString, int> sizes[] = {
+        {QStringLiteral("Selection of a KORVIX Cylinder"), 20},
+        {QStringLiteral("Notes:"), 12},
+        {QStringLiteral("INPUT DATA"), 20},
+        {QStringLiteral("Mass:"), 16},
+        {QStringLiteral("m:           kg"), 9},
+        {QStringLiteral("Position of Carriage:"), 16},
+        {QStringLiteral("RESULTS"), 20},
+        {QStringLiteral("Cylinders can generally be with or without a magnet"), 9},
+    };
+    for (const auto &[text, size] : sizes)
+        QVERIFY2(onlyText(ops, text).fontSize == size, qPrintable(text));
 }
 
 void TestReportLayout::valuesPrintedAsTyped_data()

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -134,6 +135,7 @@ private slots:
     void roundTripThroughFiles();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
+    void unknownKeysAreWarnedAboutAndTheRestIsRead();
     void openingMovesNoFocus();
     void failedSavesKeepTheOldFile();
     void copiesGridCells();
@@ -288,6 +290,19 @@ void TestCaseWindow::badFilesChangeNothing()
     QCOMPARE(gridTexts(*m_form), grids);
     QCOMPARE(m_form->caseFileName(), good);
     QCOMPARE(m_form->windowTitle(), title);
+}
+
+void TestCaseWindow::unknownKeysAreWarnedAboutAndTheRestIsRead()
+{
+    const QString file = m_dir.filePath("newer.korvix");
+    QVERIFY(writeBytes(file, R"({"format": "korvix-load-case", "version": 1, "saved by": "x", )"
+                             R"("inputs": {"colour": "red", "mass": "7"}})"));
+    QVERIFY(m_form->openCaseFile(file));
+    QCOMPARE(m_errors->messages(), QStringList());
+    QCOMPARE(m_errors->warnings(), QStringList{file + ": saved by is not read\n" + file +
+                                               ": colour is no input; it is not read"});
+    QCOMPARE(m_form->caseTexts(), completeCase({{"mass", "7"}}));
+    QCOMPARE(m_form->caseFileName(), file);
 }
 
 void TestCaseWindow::openingMovesNoFocus()
@@ -497,7 +512,17 @@ void TestCaseWindow::recentFilesNewestFirst()
     for (QAction *action : m_form->findChild<QMenuBar *>("MainMenu1")->actions())
         menus << action->text();
     QCOMPARE(menus, QStringList({"&File", "&Print", "&End", "&Help"}));
+    QList<QPointer<QAction>> fixed;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator() && !action->objectName().startsWith("RecentLoadCase"))
+            fixed << action;
+    QCOMPARE(fixed.size(), 5);
     emit menu->aboutToShow();
+    emit menu->aboutToShow();
+    // Only the recent entries are made again, never added twice.
+    QCOMPARE(menu->actions().size(), 5 + 1 + 8);
+    for (qsizetype i = 0; i < fixed.size(); ++i)
+        QCOMPARE(menu->actions().value(i), fixed[i].data());
     QStringList shown;
     for (QAction *action : menu->actions())
         if (action->objectName().startsWith("RecentLoadCase"))

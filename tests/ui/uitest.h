@@ -21,27 +21,34 @@
 
 namespace korvix::test {
 
-// Records the errors a window reports instead of showing them. The records
-// are shared with the window, so either may go first.
+// Records the errors and the warnings a window reports instead of showing
+// them, each apart. The records are shared with the window, so either may go first.
 class ErrorRecorder
 {
 public:
     explicit ErrorRecorder(WindowServices &services)
     {
-        services.setErrorReport(std::make_shared<Report>(m_messages));
+        services.setErrorReport(std::make_shared<Report>(m_messages, m_warnings));
     }
 
+    // The errors.
     const QStringList &messages() const { return *m_messages; }
+    const QStringList &warnings() const { return *m_warnings; }
 
 private:
     using Messages = std::shared_ptr<QStringList>;
     struct Report final : ErrorReport
     {
-        explicit Report(Messages messages) : messages(std::move(messages)) {}
-        void show(QWidget *, const QString &message) override { messages->append(message); }
-        Messages messages;
+        Report(Messages errors, Messages warnings)
+            : errors(std::move(errors)), warnings(std::move(warnings))
+        {}
+        void show(QWidget *, const QString &message) override { errors->append(message); }
+        void showWarning(QWidget *, const QString &message) override { warnings->append(message); }
+        Messages errors;
+        Messages warnings;
     };
     Messages m_messages = std::make_shared<QStringList>();
+    Messages m_warnings = std::make_shared<QStringList>();
 };
 
 // Records the help requests of a window instead of opening the viewer.
