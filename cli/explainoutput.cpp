@@ -248,7 +248,7 @@ void appendExplainJson(std::string &out, const SelectionState &state, const Mode
     else
         o.null("largest_term");
     o.add("utilisation_percent", m.utilisation);
-    appendFitsIf(o.key("fits_if"), m.suitable ? std::nullopt : fitsIf(state, m));
+    appendFitsIf(o.key("fits_if"), fitsIf(state, m));
     appendReserves(o.key("reserves"), reservesOf(m));
 }
 
@@ -277,8 +277,7 @@ void appendExplainText(std::string &out, const SelectionState &state,
         // What would make it fit and its reserves follow the verdict and its reasons.
         if (row.heading && &row != &rows.front() && !verdictDone) {
             verdictDone = true;
-            if (const std::optional<FitsIf> fits =
-                    model.suitable ? std::nullopt : fitsIf(state, model)) {
+            if (const std::optional<FitsIf> fits = fitsIf(state, model)) {
                 out += wouldFitText(*fits);
                 out.push_back('\n');
             }

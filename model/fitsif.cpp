@@ -255,6 +255,9 @@ std::optional<FitsIf> fitsIf(const SelectionState &inputs, CatalogueSlot at)
 
 std::optional<FitsIf> fitsIf(const SelectionState &inputs, const ModelBreakdown &model)
 {
+    // A model that fits needs no search, nor the copy of the load case it works on.
+    if (model.suitable)
+        return std::nullopt;
     return fitsIfRated(inputs, model.at, &model);
 }
 
