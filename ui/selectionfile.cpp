@@ -354,7 +354,7 @@ void TForm2::exportResults()
                                 .arg(QDir::toNativeSeparators(fileName));
     std::string document;
     try {
-        document = cli::resultsDocument(caseTexts());
+        document = resultsDocument(caseTexts());
     } catch (const std::exception &error) {
         // The grids show an earlier load case's results: no document is made of them.
         m_services.reportError(this, refused +

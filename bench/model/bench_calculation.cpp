@@ -25,14 +25,14 @@ using namespace korvix;
 
 namespace {
 
-SelectionState stateWith(const cli::Inputs &inputs)
+SelectionState stateWith(const Inputs &inputs)
 {
-    SelectionState state = cli::freshState();
-    cli::applyInputs(state, inputs);
+    SelectionState state = freshState();
+    applyInputs(state, inputs);
     return state;
 }
 
-void rate(benchmark::State &bench, const cli::Inputs &inputs)
+void rate(benchmark::State &bench, const Inputs &inputs)
 {
     SelectionState state = stateWith(inputs);
     for (auto _ : bench) {

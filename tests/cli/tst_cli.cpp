@@ -100,17 +100,17 @@ std::string batchOneRowAtATime(const std::string &csv, bool json)
     cli::CsvRecord header;
     cli::CsvRecord record;
     reader.next(header);
-    std::string out = json ? "" : cli::kCsvHeader;
+    std::string out = json ? "" : kCsvHeader;
     for (long long caseNumber = 1; reader.next(record); ++caseNumber) {
-        cli::Inputs inputs;
+        Inputs inputs;
         for (std::size_t i = 0; i < record.size(); ++i)
             if (!record[i].empty())
                 inputs.emplace_back(std::string(header[i]), std::string(record[i]));
-        SelectionState state = cli::freshState();
-        cli::applyInputs(state, inputs);
+        SelectionState state = freshState();
+        applyInputs(state, inputs);
         Berechnung(state);
         if (json) {
-            cli::appendJson(out, state, caseNumber, inputs);
+            appendJson(out, state, caseNumber, inputs);
             continue;
         }
         for (const CatalogueEntry &entry : catalogueEntries()) {
@@ -320,8 +320,8 @@ void TestCli::jsonReadsBackExactly()
     const QJsonArray models = document["models"].toArray();
     QCOMPARE(models.size(), 36);
 
-    SelectionState state = cli::freshState();
-    cli::applyInputs(state, {{"mass", "10"}, {"l1", "50"}, {"stroke", "5000"}, {"speed", "800"}});
+    SelectionState state = freshState();
+    applyInputs(state, {{"mass", "10"}, {"l1", "50"}, {"stroke", "5000"}, {"speed", "800"}});
     Berechnung(state);
     int previous = 0;
     for (const QJsonValue &value : models) {
@@ -613,10 +613,10 @@ void TestCli::failedWriteHasItsOwnStatus()
 void TestCli::reportGetsTheInputsAsWritten()
 {
     cli::ReportRequest request;
-    cli::Inputs inputs;
+    Inputs inputs;
     double massSeen = 0;
     bool succeed = true;
-    const cli::ReportWriter writer = [&](const SelectionState &state, const cli::Inputs &given,
+    const cli::ReportWriter writer = [&](const SelectionState &state, const Inputs &given,
                                          const cli::ReportRequest &asked, std::string *error) {
         request = asked;
         inputs = given;
@@ -687,7 +687,7 @@ void TestCli::recordOptionsAreRead()
     QFETCH(bool, reportPage);
 
     std::optional<cli::ReportRequest> asked;
-    const cli::ReportWriter writer = [&](const SelectionState &, const cli::Inputs &,
+    const cli::ReportWriter writer = [&](const SelectionState &, const Inputs &,
                                          const cli::ReportRequest &request, std::string *) {
         asked = request;
         return true;

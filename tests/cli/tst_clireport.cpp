@@ -58,9 +58,9 @@ void TestCliReport::reportShowsTheInputsAsWritten()
     cli::ReportRequest request;
     request.fileName = folder.filePath(QStringLiteral("case.pdf")).toStdString();
     request.resolution = 150;
-    const cli::Inputs inputs{{"mass", "12.50"}, {"notes", "north hall"}};
-    SelectionState state = cli::freshState();
-    cli::applyInputs(state, inputs);
+    const Inputs inputs{{"mass", "12.50"}, {"notes", "north hall"}};
+    SelectionState state = freshState();
+    applyInputs(state, inputs);
     Berechnung(state);
 
     std::string error;
@@ -76,7 +76,7 @@ void TestCliReport::failedReportSaysWhy()
     cli::ReportRequest request;
     request.fileName = "/dev/full";
     std::string error;
-    QVERIFY(!cli::writeReport(cli::freshState(), {}, request, &error));
+    QVERIFY(!cli::writeReport(freshState(), {}, request, &error));
     QCOMPARE(error, std::string("Cannot write \"/dev/full\": No space left on device"));
 }
 

@@ -10,12 +10,12 @@
 // "mass=10 l2=50 carriage=bottom", written as the batch command takes them.
 inline korvix::SelectionState loadCase(const QString &line)
 {
-    korvix::cli::Inputs inputs;
+    korvix::Inputs inputs;
     for (const QString &item : line.split(' ', Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf('=');
         inputs.emplace_back(item.left(equals).toStdString(), item.mid(equals + 1).toStdString());
     }
-    korvix::SelectionState state = korvix::cli::freshState();
-    korvix::cli::applyInputs(state, inputs);
+    korvix::SelectionState state = korvix::freshState();
+    korvix::applyInputs(state, inputs);
     return state;
 }

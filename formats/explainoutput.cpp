@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace korvix::cli {
+namespace korvix {
 
 namespace {
 
@@ -302,4 +302,4 @@ void appendExplainText(std::string &out, const SelectionState &state,
     out.push_back('\n');
 }
 
-} // namespace korvix::cli
+} // namespace korvix

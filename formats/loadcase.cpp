@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace korvix::cli {
+namespace korvix {
 
 namespace {
 
@@ -96,4 +96,4 @@ const SelectionState &freshState()
     return state;
 }
 
-} // namespace korvix::cli
+} // namespace korvix

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvix::cli {
+namespace korvix {
 
 // A value as a message shows it, in double quotes: safe for a terminal and
 // on one line. Control bytes and bytes that are no UTF-8 are written as
@@ -17,4 +17,4 @@ std::string quotedForMessage(std::string_view value);
 // elsewhere: file names in the report's messages, the system's reasons.
 std::string printableLine(std::string_view text);
 
-} // namespace korvix::cli
+} // namespace korvix

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace korvix::cli {
+namespace korvix {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::string printableLine(std::string_view text)
     return out;
 }
 
-} // namespace korvix::cli
+} // namespace korvix

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace korvix::cli {
+namespace korvix {
 
 // The six result grids as the window shows them, family 1 to 6, each headed by
 // its page caption, cells separated by " | ".
@@ -32,4 +32,4 @@ inline constexpr const char *kCsvHeader =
 void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber,
                    const SelectionBreakdown *explained = nullptr);
 
-} // namespace korvix::cli
+} // namespace korvix

@@ -10,7 +10,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace korvix::cli {
+namespace korvix {
 
 namespace {
 
@@ -234,4 +234,4 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
-} // namespace korvix::cli
+} // namespace korvix

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvix::cli {
+namespace korvix {
 
 // An input the command refuses: an unknown name, a value that is no number,
 // a number the state cannot hold, or a word outside its list.
@@ -52,4 +52,4 @@ bool isKnownInput(const std::string &name);
 // The state as the program has it before any entry: after Initialisierung.
 const SelectionState &freshState();
 
-} // namespace korvix::cli
+} // namespace korvix

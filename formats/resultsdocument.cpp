@@ -3,7 +3,7 @@
 #include "calculation.h"
 #include "output.h"
 
-namespace korvix::cli {
+namespace korvix {
 
 std::string resultsDocument(const Inputs &inputs)
 {
@@ -22,4 +22,4 @@ std::string resultsDocument(const Inputs &inputs)
     return document;
 }
 
-} // namespace korvix::cli
+} // namespace korvix

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace korvix::cli {
+namespace korvix {
 
 // The exported results of one load case: a line naming the case, then the
 // rows korvix-select --batch gives for it. The case is rated from the state
@@ -15,4 +15,4 @@ namespace korvix::cli {
 // InputError for a text it refuses.
 std::string resultsDocument(const Inputs &inputs);
 
-} // namespace korvix::cli
+} // namespace korvix

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace korvix::cli {
+namespace korvix {
 
 // Appended to the CSV header and to each row, before its line break.
 inline constexpr const char *kExplainCsvColumns = ",limit,largest_term";
@@ -25,4 +25,4 @@ void appendRecommendedJson(std::string &out, const SelectionState &state,
 void appendExplainText(std::string &out, const SelectionState &state,
                        const SelectionBreakdown &breakdown, const ModelBreakdown &model);
 
-} // namespace korvix::cli
+} // namespace korvix
