@@ -4,9 +4,11 @@
 #include "catalogue.h"
 #include "explainoutput.h"
 #include "fastnumber.h"
+#include "jsonstring.h"
 #include "resulttexts.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -14,11 +16,33 @@ namespace korvix {
 
 namespace {
 
-// 17 significant digits read back to the same double.
-void appendNumber(std::string &out, double value)
+// The text of a result column's last number, kept from model to model: the
+// models that share a profile or a cushioning curve share values, and a copy
+// costs less than writing the digits again.
+class RepeatedNumber
+{
+public:
+    // Writes 17 significant digits, which read back to the same double.
+    char *write(char *to, double value)
+    {
+        if (std::memcmp(&value, &m_value, sizeof value) != 0) {
+            m_value = value;
+            m_size = std::size_t(writeNumber17(m_text, value) - m_text);
+        }
+        std::memcpy(to, m_text, m_size);
+        return to + m_size;
+    }
+
+private:
+    double m_value = 0;
+    char m_text[kNumber17Size] = {'0'};
+    std::size_t m_size = 1;
+};
+
+void appendNumber(std::string &out, RepeatedNumber &column, double value)
 {
     char buffer[kNumber17Size];
-    out.append(buffer, writeNumber17(buffer, value));
+    out.append(buffer, column.write(buffer, value));
 }
 
 void appendInteger(std::string &out, long long value)
@@ -26,25 +50,6 @@ void appendInteger(std::string &out, long long value)
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
-}
-
-void appendJsonString(std::string &out, std::string_view text)
-{
-    out.push_back('"');
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out.push_back(hex[(c >> 4) & 0xf]);
-            out.push_back(hex[c & 0xf]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
 }
 
 void appendJsonTexts(std::string &out, const RowTexts &texts)
@@ -154,6 +159,7 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
     out += ",\"inputs\":";
     appendInputsObject(out, inputs);
     out += ",\"models\":[";
+    std::array<RepeatedNumber, 5> columns;
     bool first = true;
     forEachModel([&](int family, int slot) {
         if (!first)
@@ -166,15 +172,15 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         out += ",\"designation\":";
         appendJsonString(out, state.ModelCatalogue[family][slot].Designation);
         out += ",\"load_factor\":";
-        appendNumber(out, state.LoadFactor[family][slot]);
+        appendNumber(out, columns[0], state.LoadFactor[family][slot]);
         out += ",\"max_speed\":";
-        appendNumber(out, state.MaxSpeed[family][slot]);
+        appendNumber(out, columns[1], state.MaxSpeed[family][slot]);
         out += ",\"deflection\":";
-        appendNumber(out, state.Deflection[family][slot]);
+        appendNumber(out, columns[2], state.Deflection[family][slot]);
         out += ",\"supported_deflection\":";
-        appendNumber(out, state.SupportedDeflection[family][slot]);
+        appendNumber(out, columns[3], state.SupportedDeflection[family][slot]);
         out += ",\"centre_support_count\":";
-        appendNumber(out, state.CentreSupportCount[family][slot]);
+        appendNumber(out, columns[4], state.CentreSupportCount[family][slot]);
         out += ",\"suitable\":";
         out += isSuitableOnScreen(state, family, slot) ? "true" : "false";
         out += ",\"grid\":";
@@ -208,13 +214,16 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
     out.resize(start + catalogueEntries().size() *
                            (caseNumberText.size() + prefixes.longest + kCsvNumbersRoom));
     char *end = out.data() + start;
+    const std::array<const ResultTable *, 5> tables = {
+        &state.LoadFactor, &state.MaxSpeed, &state.Deflection, &state.SupportedDeflection,
+        &state.CentreSupportCount};
+    std::array<RepeatedNumber, 5> columns;
     forEachModel([&](int family, int slot) {
         end = put(end, caseNumberText);
         end = put(end, prefixes.text[family][slot]);
-        for (const ResultTable *table : {&state.LoadFactor, &state.MaxSpeed, &state.Deflection,
-                                         &state.SupportedDeflection, &state.CentreSupportCount}) {
+        for (std::size_t i = 0; i < tables.size(); ++i) {
             *end++ = ',';
-            end = writeNumber17(end, (*table)[family][slot]);
+            end = columns[i].write(end, (*tables[i])[family][slot]);
         }
         if (explained) {
             // The explained cells are few and rare: they go through the string,

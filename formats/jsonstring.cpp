@@ -1,0 +1,30 @@
+#include "jsonstring.h"
+
+namespace korvix {
+
+void appendJsonString(std::string &out, std::string_view text)
+{
+    // Runs of plain bytes go out in one piece: the texts are mostly keys and
+    // words without anything to escape.
+    out.push_back('"');
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.data() + plainFrom, i - plainFrom);
+        if (c < 0x20) {
+            static constexpr char hex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+            out.append(escape, sizeof escape);
+        } else {
+            const char escape[] = {'\\', char(c)};
+            out.append(escape, sizeof escape);
+        }
+        plainFrom = i + 1;
+    }
+    out.append(text.data() + plainFrom, text.size() - plainFrom);
+    out.push_back('"');
+}
+
+} // namespace korvix
