@@ -23,7 +23,8 @@ void number(std::string &out, double value)
 }
 
 // Runs of plain characters go out in one piece: the explained output is
-// mostly keys and words, and one character at a time was a fifth of its cost.
+// mostly keys and words, and one character at a time was a fifth of
+// bench_calculation batchToJsonExplained.
 void text(std::string &out, std::string_view value)
 {
     out.push_back('"');

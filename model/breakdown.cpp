@@ -99,7 +99,8 @@ void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBre
     m.maxSpeed = stop.speed;
     if (model.CushionLength == 0)
         return;
-    // Filled in place: a whole result copied in behind its last store waits for that store.
+    // Filled in place: a whole result copied in behind its last store waits for
+    // that store (bench_calculation explainTypicalCase).
     SpeedSearchResult &search = m.speedSearch.emplace();
     search.stoppedAt = m.maxSpeed;
     // A search that ran through tried 2.0 m/s only where the factor might reach 1 there.
@@ -389,7 +390,7 @@ SelectionBreakdown explainSelection(const SelectionState &state)
     SelectionBreakdown breakdown;
     // The steps' working values go to a state of this thread's own that takes
     // only the inputs: copying the whole state, catalogue and tables, each time
-    // cost a sixth of the breakdown.
+    // cost a sixth of bench_calculation explainTypicalCase.
     thread_local SelectionState scratch;
     copyInputs(scratch, state);
     breakdown.models.reserve(36);

@@ -15,7 +15,8 @@ namespace korvix {
 
 // One term of the static load factor: a load divided by the model's rating.
 // Left without initialisers: a breakdown sets every field of its five terms
-// first thing, and clearing them beforehand took a tenth of the breakdown's time.
+// first thing, and clearing them beforehand took a tenth of bench_calculation
+// explainTypicalCase.
 struct LoadTerm
 {
     const char *key;  // stable name: normal_force, lateral_force, moment_x, moment_y, moment_z
@@ -136,7 +137,8 @@ struct DeflectionBreakdown
 struct ModelBreakdown
 {
     // Made in place with its slot: a breakdown that value-initialising would
-    // first clear byte by byte and then fill again costs more than the rating.
+    // first clear byte by byte and then fill again costs more than the rating
+    // (bench_calculation explainTypicalCase against typicalCase).
     ModelBreakdown(CatalogueSlot slot, const std::string &name) : at(slot), designation(name) {}
 
     CatalogueSlot at;
