@@ -46,7 +46,8 @@ private:
     const std::vector<HeaderInput> &m_header;
     std::size_t m_headerSize;
     // One state for every row, reset from the fresh one: a copy of the whole
-    // state would copy the catalogue, which never changes.
+    // state would copy the catalogue, which never changes (bench_calculation
+    // batchToCsv).
     SelectionState m_state;
     std::vector<std::pair<std::size_t, const InputField *>> m_standing;
     Inputs m_rowInputs; // for the inputs object of --json

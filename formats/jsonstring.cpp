@@ -5,7 +5,8 @@ namespace korvix {
 void appendJsonString(std::string &out, std::string_view text)
 {
     // Runs of plain bytes go out in one piece: the texts are mostly keys and
-    // words without anything to escape.
+    // words without anything to escape, and one byte at a time was a fifth of
+    // bench_calculation batchToJsonExplained.
     out.push_back('"');
     std::size_t plainFrom = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

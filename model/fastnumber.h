@@ -11,7 +11,8 @@ inline constexpr int kNumber17Size = 32;
 // speeds 0.1 to 2.0, the overload marker 1.1) take a short way, and the other
 // values the results hold, from 2^-16 up, are written from integer arithmetic;
 // only the tiny, huge and non-finite go through std::to_chars. The text is the
-// same byte for byte. `first` must have room for kNumber17Size characters.
+// same byte for byte (bench_calculation numbersByShortWays against
+// numbersByToChars). `first` must have room for kNumber17Size characters.
 char *writeNumber17(char *first, double value);
 
 } // namespace korvix
