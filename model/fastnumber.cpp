@@ -36,15 +36,22 @@ constexpr char kDigitPairs[] =
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
     "7475767778798081828384858687888990919293949596979899";
 
-// The 17 digits of a number below 10^17, leading zeros included.
+// The 17 digits of a number below 10^17, leading zeros included: the last
+// eight and the first nine each in 32-bit arithmetic, which is quicker than
+// dividing the whole by 100 eight times.
 void writeSeventeenDigits(char *to, std::uint64_t digits)
 {
-    to[16] = char('0' + digits % 10);
-    digits /= 10;
-    for (int i = 14; i >= 0; i -= 2) {
-        std::memcpy(to + i, kDigitPairs + 2 * (digits % 100), 2);
-        digits /= 100;
+    auto high = std::uint32_t(digits / 100'000'000);
+    auto low = std::uint32_t(digits % 100'000'000);
+    for (int i = 15; i >= 9; i -= 2) {
+        std::memcpy(to + i, kDigitPairs + 2 * (low % 100), 2);
+        low /= 100;
     }
+    for (int i = 7; i >= 1; i -= 2) {
+        std::memcpy(to + i, kDigitPairs + 2 * (high % 100), 2);
+        high /= 100;
+    }
+    to[0] = char('0' + high);
 }
 
 // A positive value from 2^-16 up to 2^52, with 17 significant digits as the general format writes
@@ -56,8 +63,9 @@ char *writeByIntegers(char *first, std::uint64_t bits)
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int shift = 1075 - biased; // value = mantissa / 2^shift, shift from 1 to 68
-    // The decimal exponent is that of 2^(biased - 1023) or one above it.
-    int exponent = int(std::floor((biased - 1023) * 0.30102999566398120));
+    // The decimal exponent is that of 2^(biased - 1023) or one above it;
+    // 1233 / 2^12 is just below log10(2), near enough over these exponents.
+    int exponent = ((biased - 1023) * 1233) >> 12;
     Wide scaled = Wide(mantissa) * kPowersOfTen[16 - exponent];
     if ((scaled >> shift) >= 10 * kSeventeenDigits) {
         ++exponent;
