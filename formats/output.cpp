@@ -229,14 +229,15 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
         }
         if (explained) {
             // The explained cells are few and rare: they go through the string,
-            // and the room for the rows left is made again after them.
+            // and the room for the next row is made after them.
             out.resize(static_cast<std::size_t>(end - out.data()));
             out += isSuitableOnScreen(state, family, slot) ? ",1" : ",0";
             appendExplainCsvCells(out, *explained->find({family, slot}));
             out.push_back('\n');
+            // Room for the next row only: filling room for all of them again
+            // after every row was a tenth of bench_calculation batchToCsvExplained.
             const std::size_t written = out.size();
-            out.resize(written + catalogueEntries().size() *
-                                     (caseNumberText.size() + prefixes.longest + kCsvNumbersRoom));
+            out.resize(written + caseNumberText.size() + prefixes.longest + kCsvNumbersRoom);
             end = out.data() + written;
         } else {
             end = put(end, isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n");
