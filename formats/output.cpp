@@ -111,6 +111,24 @@ const CsvPrefixes &csvPrefixes()
     return prefixes;
 }
 
+// What a model's JSON object begins with up to its first value, made once
+// from the catalogue like the CSV prefixes.
+const FamilySlotTable<std::string> &jsonPrefixes()
+{
+    static const FamilySlotTable<std::string> prefixes = [] {
+        FamilySlotTable<std::string> made;
+        for (const CatalogueEntry &entry : catalogueEntries()) {
+            std::string &text = made[entry.slot.family][entry.slot.slot];
+            text = "{\"family\":" + std::to_string(entry.slot.family) +
+                   ",\"slot\":" + std::to_string(entry.slot.slot) + ",\"designation\":";
+            appendJsonString(text, entry.record.Designation);
+            text += ",\"load_factor\":";
+        }
+        return made;
+    }();
+    return prefixes;
+}
+
 char *put(char *to, std::string_view text)
 {
     std::memcpy(to, text.data(), text.size());
@@ -166,13 +184,7 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         if (!first)
             out.push_back(',');
         first = false;
-        out += "{\"family\":";
-        appendInteger(out, family);
-        out += ",\"slot\":";
-        appendInteger(out, slot);
-        out += ",\"designation\":";
-        appendJsonString(out, state.ModelCatalogue[family][slot].Designation);
-        out += ",\"load_factor\":";
+        out += jsonPrefixes()[family][slot];
         appendNumber(out, columns[0], state.LoadFactor[family][slot]);
         out += ",\"max_speed\":";
         appendNumber(out, columns[1], state.MaxSpeed[family][slot]);
