@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kUsageHead =
     R"(Usage: korvix-select [--case FILE.korvix] [NAME=VALUE ...] [--json]
                      [--explain | --explain=MODEL] [--save-case FILE.korvix]
-       korvix-select --batch FILE [--json] [--explain]
+       korvix-select --batch FILE [--json] [--explain] [--jobs N]
        korvix-select [NAME=VALUE ...] --report FILE.pdf [--record MODEL]
                      [--resolution DPI] [--paper A4|Letter] [--landscape]
        korvix-select [NAME=VALUE ...] --record MODEL FILE.pdf [--resolution DPI]
@@ -38,6 +38,8 @@ constexpr std::string_view kUsageTail = R"(A name given twice: the last one stan
                  quote; commas and line breaks inside are kept as they stand);
                  a quote elsewhere in a cell is an ordinary character (3" pipe).
                  An empty cell leaves its input as the program starts.
+  --jobs N       rate the --batch rows on N threads (1 to 64, default 1); the
+                 output is the same as on one thread, in the order of the rows.
   --case FILE    read the load case of a .korvix file; NAME=VALUE after it
                  override its values, those before it are overridden
   --save-case FILE  write the load case as given to a .korvix file; the
@@ -129,6 +131,16 @@ int parseResolution(std::string_view text)
     return value;
 }
 
+int parseJobs(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMostJobs)
+        throw UsageError("--jobs: " + quotedForMessage(text) +
+                         " is no whole number of threads from 1 to " + std::to_string(kMostJobs));
+    return value;
+}
+
 std::string parseModel(std::string_view option, std::string_view designation)
 {
     for (const CatalogueEntry &entry : catalogueEntries())
@@ -163,6 +175,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     bool reportOptions = false;
     std::optional<std::string> recordModel;
     std::optional<std::string> recordFile;
+    bool jobsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto optionValue = [&]() -> std::string {
@@ -183,6 +196,9 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
                 parseModel("--explain", arg.substr(std::string_view("--explain=").size()));
         } else if (arg == "--batch") {
             line.batchFile = optionValue();
+        } else if (arg == "--jobs") {
+            line.jobs = parseJobs(optionValue());
+            jobsGiven = true;
         } else if (arg == "--report") {
             report.fileName = optionValue();
             if (report.fileName.empty())
@@ -256,6 +272,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     if (line.explain && line.report)
         throw UsageError(std::string("--explain does not go with ") +
                          (recordModel ? "--record" : "--report"));
+    if (jobsGiven && !line.batchFile)
+        throw UsageError("--jobs shares out the rows of --batch; it goes with --batch only");
     if (line.batchFile && !line.inputs.empty())
         throw UsageError("with --batch the inputs come from the file");
     return line;

@@ -34,11 +34,15 @@ struct CommandLine
     bool explain = false;                    // a breakdown of every model
     std::optional<std::string> explainModel; // the designation of one model to explain
     std::optional<std::string> batchFile;    // "-" for standard input
+    int jobs = 1;                            // threads rating the batch rows
     std::optional<ReportRequest> report;
     std::optional<std::string> caseFile; // --case: inputs read before those that follow it
     std::size_t caseFileAt = 0;          // how many inputs came before --case
     std::optional<std::string> saveCase; // --save-case: where the load case is written
 };
+
+// The most threads --jobs takes: more than a machine's cores only share them.
+inline constexpr int kMostJobs = 64;
 
 // Throws UsageError for an unknown option or a missing or bad option value.
 CommandLine parseCommandLine(int argc, const char *const *argv);

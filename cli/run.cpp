@@ -1,16 +1,15 @@
 #include "run.h"
 
+#include "batchrows.h"
 #include "calculation.h"
 #include "caseoptions.h"
 #include "commandline.h"
-#include "csvreader.h"
 #include "explainoutput.h"
 #include "messagetext.h"
 #include "output.h"
 #include "resultoutput.h"
 #include "version.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,9 +23,6 @@ namespace korvix::cli {
 namespace {
 
 constexpr const char *kProgram = "korvix-select: ";
-
-// Rows are handed to the output in chunks of about this size.
-constexpr std::size_t kChunkSize = 1 << 16;
 
 void message(std::FILE *err, const std::string &text)
 {
@@ -106,51 +102,6 @@ std::string openBatchFile(std::ifstream &file, const std::string &name)
     return {};
 }
 
-// The header's cells by input: each input with the cells that name it.
-struct HeaderInput
-{
-    InputField field;
-    std::vector<std::size_t> cells;
-};
-
-std::vector<HeaderInput> readHeader(const CsvRecord &header)
-{
-    std::vector<HeaderInput> inputs;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string name(header[i]);
-        if (name.empty())
-            throw InputError("header: cell " + std::to_string(i + 1) + " names no input");
-        if (!isKnownInput(name))
-            throw InputError("header: " + quotedForMessage(name) + " is no input name");
-        auto known = std::find_if(inputs.begin(), inputs.end(), [&](const HeaderInput &input) {
-            return input.field.name() == name;
-        });
-        if (known == inputs.end())
-            known = inputs.insert(inputs.end(), HeaderInput{InputField(name), {}});
-        known->cells.push_back(i);
-    }
-    return inputs;
-}
-
-// Sets the inputs of a row: for a name given in several cells the last one
-// that is not empty stands (an empty cell leaves the input as it starts). They
-// are set in the order of their cells, so that a row with several faults is
-// refused for the first. `standing` is room kept from row to row.
-void applyRow(const std::vector<HeaderInput> &header, const CsvRecord &row, SelectionState &state,
-              std::vector<std::pair<std::size_t, const InputField *>> &standing)
-{
-    standing.clear();
-    for (const HeaderInput &input : header) {
-        const auto cell = std::find_if(input.cells.rbegin(), input.cells.rend(),
-                                       [&](std::size_t i) { return !row[i].empty(); });
-        if (cell != input.cells.rend())
-            standing.emplace_back(*cell, &input.field);
-    }
-    std::sort(standing.begin(), standing.end());
-    for (const auto &[cell, field] : standing)
-        field->apply(state, row[cell]);
-}
-
 int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *out, std::FILE *err)
 {
     std::ifstream file;
@@ -163,87 +114,44 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
         in = &file;
     }
     CsvReader reader(*in);
-    CsvRecord record;
     ResultOutput output(out);
-    std::string buffer;
-    long long caseNumber = 0;
+    BatchOutput rows{output, {}};
     // Rows rated before a failure are written before the message.
-    const auto stop = [&](const std::string &text, int status) {
-        if (!output.write(buffer))
+    const auto stop = [&](const BatchStop &stopped) {
+        if (stopped.status == kExitWriteFailed || !output.write(rows.buffer))
             return writeFailed(err, output);
-        message(err, text);
-        return status;
+        message(err, stopped.text);
+        return stopped.status;
     };
+    BatchInput input{
+        reader, [&](const std::ios_base::failure &error, long long rowsRead) {
+            // A read that failed inside a row leaves that row unrated: only
+            // the input's own end ends a last row without its line end.
+            const std::string source = *line.batchFile == "-" ? std::string("standard input")
+                                                              : quotedForMessage(*line.batchFile);
+            return BatchStop{"--batch: " + source + " cannot be read after row " +
+                                 std::to_string(rowsRead) + " (line " +
+                                 std::to_string(reader.line()) + "): " + error.code().message(),
+                             kExitBadInput};
+        }};
+    CsvRecord record;
+    std::vector<HeaderInput> header;
     try {
         if (!reader.next(record)) {
             message(err, "the batch file is empty: it has no header row");
             return kExitBadInput;
         }
-        const std::size_t headerSize = record.size();
-        const std::vector<HeaderInput> header = readHeader(record);
-        if (!line.json && line.explain) {
-            // The explained columns follow the plain ones, before the line break.
-            buffer.append(kCsvHeader, std::strlen(kCsvHeader) - 1);
-            buffer += kExplainCsvColumns;
-            buffer.push_back('\n');
-        } else if (!line.json) {
-            buffer += kCsvHeader;
-        }
-        // One state for every row, reset from the fresh one: a copy of the
-        // whole state would copy the catalogue, which never changes
-        // (bench_calculation batchToCsv).
-        SelectionState state = freshState();
-        std::vector<std::pair<std::size_t, const InputField *>> standing;
-        Inputs rowInputs; // for the inputs object of --json
-        while (reader.next(record)) {
-            ++caseNumber;
-            const auto row = [&] {
-                return "row " + std::to_string(caseNumber) + " (line " +
-                       std::to_string(reader.recordLine()) + "): ";
-            };
-            if (record.size() != headerSize)
-                return stop(row() + std::to_string(record.size()) + " cells where the header has " +
-                                std::to_string(headerSize),
-                            kExitBadInput);
-            resetToFresh(state);
-            try {
-                applyRow(header, record, state, standing);
-            } catch (const InputError &error) {
-                return stop(row() + error.what(), kExitBadInput);
-            }
-            try {
-                Berechnung(state);
-            } catch (const FloatingPointError &error) {
-                return stop(row() + "calculation: " + error.what(), kExitOverflow);
-            }
-            std::optional<SelectionBreakdown> explained;
-            if (line.explain)
-                explained = explainSelection(state);
-            const SelectionBreakdown *breakdown = explained ? &*explained : nullptr;
-            if (line.json) {
-                rowInputs.clear();
-                for (const auto &[cell, field] : standing)
-                    rowInputs.emplace_back(field->name(), std::string(record[cell]));
-                appendJson(buffer, state, caseNumber, rowInputs, breakdown);
-            } else {
-                appendCsvRows(buffer, state, caseNumber, breakdown);
-            }
-            if (buffer.size() > kChunkSize && !output.write(buffer))
-                return writeFailed(err, output);
-        }
+        header = readHeader(record);
     } catch (const std::ios_base::failure &error) {
-        // A read that failed inside a row leaves that row unrated: only the
-        // input's own end ends a last row without its line end.
-        const std::string source = *line.batchFile == "-" ? std::string("standard input")
-                                                          : quotedForMessage(*line.batchFile);
-        return stop("--batch: " + source + " cannot be read after row " +
-                        std::to_string(caseNumber) + " (line " + std::to_string(reader.line()) +
-                        "): " + error.code().message(),
-                    kExitBadInput);
+        return stop(input.readFailed(error, 0));
     } catch (const std::runtime_error &error) {
-        return stop(error.what(), kExitBadInput);
+        return stop(BatchStop{error.what(), kExitBadInput});
     }
-    if (!output.write(buffer))
+    if (!line.json)
+        rows.buffer = batchCsvHeader(line);
+    if (const std::optional<BatchStop> stopped = rateRows(line, header, record.size(), input, rows))
+        return stop(*stopped);
+    if (!output.write(rows.buffer))
         return writeFailed(err, output);
     return kExitDone;
 }

@@ -3,9 +3,13 @@
 #include "breakdownrows.h"
 #include "fastnumber.h"
 #include "fitsif.h"
+#include "jsonstring.h"
 #include "reserves.h"
 
 #include <cmath>
+#include <deque>
+#include <string_view>
+#include <utility>
 
 namespace korvix {
 
@@ -22,42 +26,34 @@ void number(std::string &out, double value)
     out.append(buffer, writeNumber17(buffer, value));
 }
 
-// Runs of plain characters go out in one piece: the explained output is
-// mostly keys and words, and one character at a time was a fifth of
-// bench_calculation batchToJsonExplained.
-void text(std::string &out, std::string_view value)
-{
-    out.push_back('"');
-    std::size_t plainFrom = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        const bool escaped = c == '"' || c == '\\';
-        if (!escaped && static_cast<unsigned char>(c) >= 0x20)
-            continue;
-        out.append(value.data() + plainFrom, i - plainFrom);
-        if (escaped) {
-            out.push_back('\\');
-            out.push_back(c);
-        }
-        plainFrom = i + 1;
-    }
-    out.append(value.data() + plainFrom, value.size() - plainFrom);
-    out.push_back('"');
-}
-
 void boolean(std::string &out, bool value)
 {
     out += value ? "true" : "false";
 }
 
-// The key with its unit, e.g. "load_N_mm".
-std::string unitKey(const char *key, const char *unit)
+// The keys of a term's values with its unit, e.g. "load_N_mm", made once per unit.
+struct UnitKeys
 {
-    std::string name = std::string(key) + '_' + unit;
-    for (char &c : name)
-        if (c == '*')
-            c = '_';
-    return name;
+    std::string load;
+    std::string weightPart;
+    std::string rating;
+};
+
+const UnitKeys &unitKeys(std::string_view unit)
+{
+    thread_local std::deque<std::pair<std::string, UnitKeys>> made; // stays where it is as it grows
+    for (const auto &[known, keys] : made)
+        if (known == unit)
+            return keys;
+    const auto key = [unit](const char *name) {
+        std::string text = std::string(name) + '_' + std::string(unit);
+        for (char &c : text)
+            if (c == '*')
+                c = '_';
+        return text;
+    };
+    made.emplace_back(std::string(unit), UnitKeys{key("load"), key("weight_part"), key("rating")});
+    return made.back().second;
 }
 
 class Object
@@ -73,13 +69,13 @@ public:
         if (!m_first)
             m_out.push_back(',');
         m_first = false;
-        text(m_out, name);
+        appendJsonString(m_out, name);
         m_out.push_back(':');
         return m_out;
     }
     void add(std::string_view name, double value) { number(key(name), value); }
     void flag(std::string_view name, bool value) { boolean(key(name), value); }
-    void word(std::string_view name, std::string_view value) { text(key(name), value); }
+    void word(std::string_view name, std::string_view value) { appendJsonString(key(name), value); }
     void null(std::string_view name) { key(name) += "null"; }
     template <typename T> void optional(std::string_view name, const std::optional<T> &value)
     {
@@ -99,12 +95,13 @@ void appendTerms(std::string &out, const ModelBreakdown &m)
     Object terms(out);
     for (const LoadTerm &term : m.terms) {
         Object o(terms.key(term.key));
-        o.add(unitKey("load", term.unit), term.load);
+        const UnitKeys &keys = unitKeys(term.unit);
+        o.add(keys.load, term.load);
         if (term.weightPart)
-            o.add(unitKey("weight_part", term.unit), *term.weightPart);
+            o.add(keys.weightPart, *term.weightPart);
         else
-            o.null(unitKey("weight_part", term.unit));
-        o.add(unitKey("rating", term.unit), term.rating);
+            o.null(keys.weightPart);
+        o.add(keys.rating, term.rating);
         o.flag("left_out", term.leftOut);
         o.add("ratio", term.ratio);
     }
@@ -233,7 +230,7 @@ void appendRecommendedJson(std::string &out, const SelectionState &state,
         if (family > 1)
             out.push_back(',');
         if (const auto at = breakdown.recommended[family])
-            text(out, entryAt(state.ModelCatalogue, *at).Designation);
+            appendJsonString(out, entryAt(state.ModelCatalogue, *at).Designation);
         else
             out += "null";
     }

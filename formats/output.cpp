@@ -4,9 +4,11 @@
 #include "catalogue.h"
 #include "explainoutput.h"
 #include "fastnumber.h"
+#include "jsonstring.h"
 #include "resulttexts.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -14,11 +16,33 @@ namespace korvix {
 
 namespace {
 
-// 17 significant digits read back to the same double.
-void appendNumber(std::string &out, double value)
+// The text of a result column's last number, kept from model to model: the
+// models that share a profile or a cushioning curve share values, and a copy
+// costs less than writing the digits again.
+class RepeatedNumber
+{
+public:
+    // Writes 17 significant digits, which read back to the same double.
+    char *write(char *to, double value)
+    {
+        if (std::memcmp(&value, &m_value, sizeof value) != 0) {
+            m_value = value;
+            m_size = std::size_t(writeNumber17(m_text, value) - m_text);
+        }
+        std::memcpy(to, m_text, m_size);
+        return to + m_size;
+    }
+
+private:
+    double m_value = 0;
+    char m_text[kNumber17Size] = {'0'};
+    std::size_t m_size = 1;
+};
+
+void appendNumber(std::string &out, RepeatedNumber &column, double value)
 {
     char buffer[kNumber17Size];
-    out.append(buffer, writeNumber17(buffer, value));
+    out.append(buffer, column.write(buffer, value));
 }
 
 void appendInteger(std::string &out, long long value)
@@ -26,25 +50,6 @@ void appendInteger(std::string &out, long long value)
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
-}
-
-void appendJsonString(std::string &out, std::string_view text)
-{
-    out.push_back('"');
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out.push_back(hex[(c >> 4) & 0xf]);
-            out.push_back(hex[c & 0xf]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
 }
 
 void appendJsonTexts(std::string &out, const RowTexts &texts)
@@ -106,6 +111,24 @@ const CsvPrefixes &csvPrefixes()
     return prefixes;
 }
 
+// What a model's JSON object begins with up to its first value, made once
+// from the catalogue like the CSV prefixes.
+const FamilySlotTable<std::string> &jsonPrefixes()
+{
+    static const FamilySlotTable<std::string> prefixes = [] {
+        FamilySlotTable<std::string> made;
+        for (const CatalogueEntry &entry : catalogueEntries()) {
+            std::string &text = made[entry.slot.family][entry.slot.slot];
+            text = "{\"family\":" + std::to_string(entry.slot.family) +
+                   ",\"slot\":" + std::to_string(entry.slot.slot) + ",\"designation\":";
+            appendJsonString(text, entry.record.Designation);
+            text += ",\"load_factor\":";
+        }
+        return made;
+    }();
+    return prefixes;
+}
+
 char *put(char *to, std::string_view text)
 {
     std::memcpy(to, text.data(), text.size());
@@ -155,27 +178,22 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
     out += ",\"inputs\":";
     appendInputsObject(out, inputs);
     out += ",\"models\":[";
+    std::array<RepeatedNumber, 5> columns;
     bool first = true;
     forEachModel([&](int family, int slot) {
         if (!first)
             out.push_back(',');
         first = false;
-        out += "{\"family\":";
-        appendInteger(out, family);
-        out += ",\"slot\":";
-        appendInteger(out, slot);
-        out += ",\"designation\":";
-        appendJsonString(out, state.ModelCatalogue[family][slot].Designation);
-        out += ",\"load_factor\":";
-        appendNumber(out, state.LoadFactor[family][slot]);
+        out += jsonPrefixes()[family][slot];
+        appendNumber(out, columns[0], state.LoadFactor[family][slot]);
         out += ",\"max_speed\":";
-        appendNumber(out, state.MaxSpeed[family][slot]);
+        appendNumber(out, columns[1], state.MaxSpeed[family][slot]);
         out += ",\"deflection\":";
-        appendNumber(out, state.Deflection[family][slot]);
+        appendNumber(out, columns[2], state.Deflection[family][slot]);
         out += ",\"supported_deflection\":";
-        appendNumber(out, state.SupportedDeflection[family][slot]);
+        appendNumber(out, columns[3], state.SupportedDeflection[family][slot]);
         out += ",\"centre_support_count\":";
-        appendNumber(out, state.CentreSupportCount[family][slot]);
+        appendNumber(out, columns[4], state.CentreSupportCount[family][slot]);
         out += ",\"suitable\":";
         out += isSuitableOnScreen(state, family, slot) ? "true" : "false";
         out += ",\"grid\":";
@@ -210,24 +228,28 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
     out.resize(start + catalogueEntries().size() *
                            (caseNumberText.size() + prefixes.longest + kCsvNumbersRoom));
     char *end = out.data() + start;
+    const std::array<const ResultTable *, 5> tables = {
+        &state.LoadFactor, &state.MaxSpeed, &state.Deflection, &state.SupportedDeflection,
+        &state.CentreSupportCount};
+    std::array<RepeatedNumber, 5> columns;
     forEachModel([&](int family, int slot) {
         end = put(end, caseNumberText);
         end = put(end, prefixes.text[family][slot]);
-        for (const ResultTable *table : {&state.LoadFactor, &state.MaxSpeed, &state.Deflection,
-                                         &state.SupportedDeflection, &state.CentreSupportCount}) {
+        for (std::size_t i = 0; i < tables.size(); ++i) {
             *end++ = ',';
-            end = writeNumber17(end, (*table)[family][slot]);
+            end = columns[i].write(end, (*tables[i])[family][slot]);
         }
         if (explained) {
             // The explained cells are few and rare: they go through the string,
-            // and the room for the rows left is made again after them.
+            // and the room for the next row is made after them.
             out.resize(static_cast<std::size_t>(end - out.data()));
             out += isSuitableOnScreen(state, family, slot) ? ",1" : ",0";
             appendExplainCsvCells(out, *explained->find({family, slot}));
             out.push_back('\n');
+            // Room for the next row only: filling room for all of them again
+            // after every row was a tenth of bench_calculation batchToCsvExplained.
             const std::size_t written = out.size();
-            out.resize(written + catalogueEntries().size() *
-                                     (caseNumberText.size() + prefixes.longest + kCsvNumbersRoom));
+            out.resize(written + caseNumberText.size() + prefixes.longest + kCsvNumbersRoom);
             end = out.data() + written;
         } else {
             end = put(end, isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n");

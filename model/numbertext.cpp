@@ -1,10 +1,13 @@
 #include "numbertext.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace korvix {
 
@@ -140,6 +143,42 @@ std::string roundedDigits(double magnitude, int decimals)
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
+__extension__ using Wide = unsigned __int128;
+
+// The same digits as roundedDigits for a magnitude from 2^-60 up to 2^53 with
+// at most 4 decimals, from integer arithmetic on the exact binary value: the
+// grids write thousands of such numbers, and this way costs a fraction of
+// writing them through to_chars.
+std::optional<std::string> roundedDigitsByIntegers(double magnitude, int decimals)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = int(bits >> 52);
+    if (decimals > 4 || biased < 1023 - 60 || biased >= 1023 + 53)
+        return std::nullopt;
+    const std::uint64_t mantissa =
+        (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int shift = 1075 - biased; // magnitude = mantissa / 2^shift, shift from 0 to 112
+    std::uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const Wide scaled = Wide(mantissa) * scale;
+    std::uint64_t units = std::uint64_t(scaled >> shift); // in the last decimal place shown
+    if (shift > 0 && (scaled & (Wide(1) << (shift - 1))) != 0)
+        ++units; // halves away from zero, and all above a half
+    char text[32];
+    char *end = std::to_chars(text, text + sizeof text, units / scale).ptr;
+    if (decimals > 0) {
+        *end++ = '.';
+        std::uint64_t fraction = units % scale;
+        for (int i = decimals - 1; i >= 0; --i) {
+            end[i] = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        end += decimals;
+    }
+    return std::string(text, end);
+}
+
 } // namespace
 
 std::string FormatFixed(double value, int width, int decimals)
@@ -147,9 +186,15 @@ std::string FormatFixed(double value, int width, int decimals)
     decimals = std::clamp(decimals, 0, 100); // the texts use up to 2
 
     const bool negative = std::signbit(value) && !std::isnan(value);
-    const std::string digits = std::isnan(value)   ? "NAN"
-                               : std::isinf(value) ? "INF"
-                                                   : roundedDigits(std::fabs(value), decimals);
+    std::string digits;
+    if (std::isnan(value))
+        digits = "NAN";
+    else if (std::isinf(value))
+        digits = "INF";
+    else if (std::optional<std::string> quick = roundedDigitsByIntegers(std::fabs(value), decimals))
+        digits = std::move(*quick);
+    else
+        digits = roundedDigits(std::fabs(value), decimals);
 
     std::string text;
     if (negative)

@@ -105,6 +105,25 @@ void batchToCsv(benchmark::State &bench)
     runBatch(bench, {"korvix-select", "--batch", "-"});
 }
 
+// Rows a second (items_per_second) aimed at: CSV 150,000, JSON 80,000, CSV
+// explained 80,000.
+void batchToJson(benchmark::State &bench)
+{
+    runBatch(bench, {"korvix-select", "--batch", "-", "--json"});
+}
+
+void batchToCsvExplained(benchmark::State &bench)
+{
+    runBatch(bench, {"korvix-select", "--batch", "-", "--explain"});
+}
+
+// Real time, not the main thread's CPU time, is what two threads shorten: aim
+// at 1.8 times batchToCsv's rows a second on two idle cores.
+void batchToCsvOnTwoThreads(benchmark::State &bench)
+{
+    runBatch(bench, {"korvix-select", "--batch", "-", "--jobs", "2"});
+}
+
 // Every model explained, with what would make each unsuitable one fit: rows a
 // second (items_per_second), aim at least 20,000.
 void batchToJsonExplained(benchmark::State &bench)
@@ -244,6 +263,9 @@ BENCHMARK(slowestSpeedSearch);
 BENCHMARK(numbersByToChars);
 BENCHMARK(numbersByShortWays);
 BENCHMARK(batchToCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(batchToJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(batchToCsvExplained)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToJsonExplained)->Unit(benchmark::kMillisecond);
+BENCHMARK(batchToCsvOnTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(batchLongLineOfEmptyCells)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

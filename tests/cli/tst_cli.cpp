@@ -153,6 +153,10 @@ private slots:
     void batchWritesJsonLines();
     void batchMatchesOneRowAtATime_data();
     void batchMatchesOneRowAtATime();
+    void jobsWriteWhatOneThreadWrites_data();
+    void jobsWriteWhatOneThreadWrites();
+    void jobsRefusals_data();
+    void jobsRefusals();
     void csvRecords_data();
     void csvRecords();
     void repeatedColumnLastFilledCellStands();
@@ -448,6 +452,88 @@ void TestCli::batchMatchesOneRowAtATime()
             qPrintable(QString("line %1: %2\nwanted: %3").arg(i + 1).arg(lines[i], expected[i])));
 }
 
+void TestCli::jobsWriteWhatOneThreadWrites_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("csv");
+
+    // Long enough that the rows go out in several blocks on each thread.
+    const std::string rows = variedBatch(700);
+    const std::string fewerRows = variedBatch(300); // explained JSON is large
+    const auto withRow = [](std::string csv, std::size_t after, const std::string &row) {
+        std::size_t at = 0;
+        for (std::size_t line = 0; line <= after; ++line)
+            at = csv.find('\n', at) + 1;
+        return csv.insert(at, row);
+    };
+    const std::string emptyCells(20, ','); // after the first of the 21
+    const QByteArray badNumber =
+        QByteArray::fromStdString(withRow(rows, 600, "ten" + emptyCells + "\n"));
+    // fy far off on a long lever arm s3.
+    const QByteArray overflow = QByteArray::fromStdString(
+        withRow(rows, 400, ",,,,,1e30,,,,1e30" + std::string(11, ',') + "\n"));
+    const QByteArray shortRow = QByteArray::fromStdString(withRow(rows, 513, "1,2\n"));
+    const QByteArray openQuote = QByteArray::fromStdString(rows + emptyCells + "\"open\n");
+
+    for (const QStringList &format :
+         {QStringList{}, QStringList{"--json"}, QStringList{"--explain"},
+          QStringList{"--json", "--explain"}}) {
+        const QByteArray name = format.join(' ').toUtf8();
+        const bool large = format.size() == 2;
+        QTest::addRow("%s all rows", name.constData())
+            << format << QByteArray::fromStdString(large ? fewerRows : rows);
+        QTest::addRow("%s stops at a bad number", name.constData()) << format << badNumber;
+        QTest::addRow("%s stops at an overflow", name.constData()) << format << overflow;
+        QTest::addRow("%s stops at a short row", name.constData()) << format << shortRow;
+        QTest::addRow("%s stops where a quote never ends", name.constData()) << format << openQuote;
+    }
+}
+
+void TestCli::jobsWriteWhatOneThreadWrites()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, csv);
+    std::vector<std::string> arguments = {"--batch", "-"};
+    for (const QString &option : options)
+        arguments.push_back(option.toStdString());
+    const Answer oneThread = runWithBytes(arguments, csv.toStdString());
+    QVERIFY(oneThread.out.size() > 100'000);
+    for (const char *jobs : {"1", "2", "3"}) {
+        std::vector<std::string> withJobs = arguments;
+        withJobs.insert(withJobs.end(), {"--jobs", jobs});
+        const Answer answer = runWithBytes(withJobs, csv.toStdString());
+        QCOMPARE(answer.status, oneThread.status);
+        QCOMPARE(answer.err, oneThread.err);
+        QVERIFY2(answer.out == oneThread.out, jobs);
+    }
+}
+
+void TestCli::jobsRefusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const QString range = R"(--jobs: "%1" is no whole number of threads from 1 to 64)";
+    for (const char *jobs : {"0", "-2", "two", "2.5", "65", "99999999999999999999", ""})
+        QTest::addRow("--jobs %s", jobs)
+            << QStringList{"--batch", "-", "--jobs", jobs} << range.arg(jobs);
+    QTest::newRow("without a number")
+        << QStringList{"--batch", "-", "--jobs"} << "--jobs needs a value";
+    QTest::newRow("without --batch") << QStringList{"mass=1", "--jobs", "2"}
+                                     << "--jobs shares out the rows of --batch; it goes with "
+                                        "--batch only";
+}
+
+void TestCli::jobsRefusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Answer answer = runCommand(arguments, "mass\n1\n");
+    QCOMPARE(answer.status, 2);
+    QCOMPARE(answer.out, QString());
+    QCOMPARE(answer.err, "korvix-select: " + message + " (see korvix-select --help)\n");
+}
+
 void TestCli::csvRecords_data()
 {
     QTest::addColumn<QByteArray>("csv");
@@ -591,6 +677,8 @@ void TestCli::failedWriteHasItsOwnStatus_data()
     QTest::newRow("json") << QStringList{"mass=10", "--json"} << "";
     QTest::newRow("batch") << QStringList{"--batch", "-"} << "mass\n10\n20\n";
     QTest::newRow("batch stopped by a bad row") << QStringList{"--batch", "-"} << "mass\n10\nx\n";
+    QTest::newRow("batch on two threads")
+        << QStringList{"--batch", "-", "--jobs", "2"} << "mass\n10\n20\nx\n";
     QTest::newRow("usage") << QStringList{"--help"} << "";
 }
 

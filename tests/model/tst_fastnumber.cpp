@@ -68,6 +68,18 @@ void TestFastNumber::edges_data()
                             0x1p53 + 2,
                             0x1p63,
                             1e300,
+                            0x1p-16,
+                            0x1p52 - 0.5,
+                            0x1p51 + 0.25,
+                            1e15 + 0.25,
+                            1e15 + 0.75,
+                            1e-5,
+                            1e-4,
+                            9.99999999999999999e-5,
+                            0.001,
+                            123.456,
+                            99999.999999999999,
+                            0.99999999999999999,
                             5e-324,
                             std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
@@ -95,7 +107,19 @@ void TestFastNumber::agreesOnMillionsOfValues()
                              (random() % 2 ? -1 : 1);
         const double tenth = static_cast<double>(random() % 25) / 10.0;
         const double nearTenth = std::nextafter(tenth, i % 2 ? HUGE_VAL : -HUGE_VAL);
-        for (const double value : {anyBits, std::trunc(whole), whole, tenth, nearTenth}) {
+        // Every binary exponent the integer way covers, its edges around, and
+        // values whose exact decimal ends in a 5 one place after the 17th
+        // digit, where only halving to even decides.
+        const double ranged =
+            std::ldexp(static_cast<double>(random() >> 11) + 0x1p53, int(random() % 74) - 73);
+        const double powerOfTen =
+            std::nextafter(std::pow(10.0, int(random() % 24) - 6), i % 2 ? HUGE_VAL : -HUGE_VAL);
+        const double tie =
+            static_cast<double>(1'000'000'000'000'000 + random() % 1'250'000'000'000'000) +
+            0.25 * double(1 + random() % 3);
+        const double decimal = static_cast<double>(random() % 100'000'000) / 1000.0;
+        for (const double value : {anyBits, std::trunc(whole), whole, tenth, nearTenth, ranged,
+                                   -ranged, powerOfTen, tie, decimal}) {
             if (fast17(value) != general17(value))
                 QFAIL(describe(value).constData());
         }

@@ -6,9 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace korvix;
 
@@ -27,6 +30,7 @@ private slots:
     void parsesEntries();
     void formatsFixed_data();
     void formatsFixed();
+    void fixedRoundsTheExactValueOfManyNumbers();
     void storesWithinRange_data();
     void storesWithinRange();
     void failedStoreKeepsOldValue();
@@ -152,6 +156,38 @@ void TestNumberText::formatsFixed()
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(FormatFixed(value, width, decimals)), text);
+}
+
+void TestNumberText::fixedRoundsTheExactValueOfManyNumbers()
+{
+    // Away from an exact half, rounding to nearest is all there is, which
+    // to_chars does; the halves are in the table above. Magnitudes from far
+    // below the last decimal to far beyond 2^53, where the digits end in zeros.
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 2'000'000; ++i) {
+        const int decimals = int(random() % 4);
+        const double value =
+            std::ldexp(double(random() >> 11), int(random() % 130) - 120) * (random() % 2 ? -1 : 1);
+        char exact[400];
+        const char *exactEnd = std::to_chars(exact, exact + sizeof exact, std::fabs(value),
+                                             std::chars_format::fixed, 130)
+                                   .ptr;
+        const std::string after(
+            std::string_view(exact, exactEnd)
+                .substr(std::string_view(exact, exactEnd).find('.') + 1 + decimals));
+        if (after.find_first_not_of('0', 1) == std::string::npos && after[0] == '5')
+            continue;
+        char nearest[400];
+        const char *nearestEnd = std::to_chars(nearest, nearest + sizeof nearest, std::fabs(value),
+                                               std::chars_format::fixed, decimals)
+                                     .ptr;
+        const std::string wanted =
+            (std::signbit(value) ? "-" : "") +
+            std::string(nearest, static_cast<std::size_t>(nearestEnd - nearest));
+        const std::string written = FormatFixed(value, 0, decimals);
+        if (written != wanted)
+            QFAIL(qPrintable(QString::fromStdString(written + " for " + wanted)));
+    }
 }
 
 void TestNumberText::storesWithinRange_data()
