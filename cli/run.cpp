@@ -42,7 +42,7 @@ int writeFailed(std::FILE *err, const ResultOutput &output)
 int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
             const ReportWriter &writeReport)
 {
-    const Inputs inputs =
+    const CaseTexts inputs =
         inputsWithCaseFile(line, [err](const std::string &warning) { message(err, warning); });
     SelectionState state = freshState();
     applyInputs(state, inputs);
@@ -193,7 +193,7 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
         // whole state would copy the catalogue, which never changes.
         SelectionState state = freshState();
         std::vector<std::pair<std::size_t, const InputField *>> standing;
-        Inputs rowInputs; // for the inputs object of --json
+        CaseTexts rowInputs; // for the inputs object of --json
         while (reader.next(record)) {
             ++caseNumber;
             const auto row = [&] {

@@ -202,7 +202,7 @@ private:
     void storeInput(QWidget *control);
     // The text of an input as its field shows it; empty for inputs without one.
     QString inputText(const LoadCaseInput &input) const;
-    void stepPressure(double step);
+    void stepPressure(int direction); // +1 up, -1 down
     void setAnimationInterval();
     // The control receiving the focus while a leave handler runs.
     static QWidget *receivingControl();
