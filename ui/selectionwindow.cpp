@@ -32,6 +32,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace korvix {
 
 namespace {
@@ -496,6 +498,14 @@ void TForm2::connectHandlers()
     // any other control (the notes field, a radio button, a grid) takes nothing.
     for (const auto &[control, handler] : leaves)
         m_leave->watch(control, [this, handler = handler] { handle(handler); });
+    // A number field without a handler of its own takes its input on leaving, as the others do.
+    for (const LoadCaseInput &input : kLoadCaseInputs) {
+        QWidget *field = m_textFields[indexOf(input)];
+        const bool ownHandler = std::ranges::any_of(
+            leaves, [field](const auto &leave) { return leave.first == field; });
+        if (input.kind == InputKind::Number && !ownHandler)
+            m_leave->watch(field, [this, field] { handle([this, field] { takeInput(field); }); });
+    }
     m_leave->watchGroup(m_groupBox2, [this] { handle(&TForm2::GroupBox2Exit); });
 
     connect(m_spinButton1, &SpinButton::upClicked, this,
@@ -531,9 +541,14 @@ void TForm2::connectHandlers()
 
 void TForm2::handle(void (TForm2::*handler)())
 {
+    handle([this, handler] { (this->*handler)(); });
+}
+
+void TForm2::handle(const std::function<void()> &handler)
+{
     if (m_filling)
         return;
-    m_services.runHandler(this, [this, handler] { (this->*handler)(); });
+    m_services.runHandler(this, handler);
 }
 
 void TForm2::ShowModal()

@@ -194,6 +194,7 @@ private:
 
     // Runs a handler under the error report.
     void handle(void (TForm2::*handler)());
+    void handle(const std::function<void()> &handler);
     void recalculate();
     // The one step of every entry: stores what the control holds for its
     // input, then recalculates. storeInput alone leaves the recalculation to
