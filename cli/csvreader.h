@@ -10,7 +10,8 @@
 namespace korvix::cli {
 
 // A record of a CSV file: its cells held in one text, so that a long line of
-// many short cells costs a few bytes per cell.
+// many short cells costs a few bytes per cell (bench_calculation
+// batchLongLineOfEmptyCells).
 class CsvRecord
 {
 public:

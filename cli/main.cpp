@@ -27,7 +27,7 @@ int main(int argc, char **argv)
 {
     std::ios::sync_with_stdio(false);
     // Fonts and the PDF writer need a GUI application, but never a display;
-    // rating alone goes without, which keeps a run per load case quick.
+    // rating alone needs neither and goes without.
     std::optional<korvix::cli::HeadlessEnvironment> environment;
     int qtArgc = 1; // Qt would take options such as -platform out of the real arguments
     char *qtArgv[] = {argv[0], nullptr};

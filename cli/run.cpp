@@ -190,7 +190,8 @@ int rateBatch(const CommandLine &line, std::istream &standardInput, std::FILE *o
             buffer += kCsvHeader;
         }
         // One state for every row, reset from the fresh one: a copy of the
-        // whole state would copy the catalogue, which never changes.
+        // whole state would copy the catalogue, which never changes
+        // (bench_calculation batchToCsv).
         SelectionState state = freshState();
         std::vector<std::pair<std::size_t, const InputField *>> standing;
         CaseTexts rowInputs; // for the inputs object of --json

@@ -23,7 +23,8 @@ void number(std::string &out, double value)
 }
 
 // Runs of plain characters go out in one piece: the explained output is
-// mostly keys and words, and one character at a time was a fifth of its cost.
+// mostly keys and words, and one character at a time was a fifth of
+// bench_calculation batchToJsonExplained.
 void text(std::string &out, std::string_view value)
 {
     out.push_back('"');
@@ -93,34 +94,6 @@ private:
     bool m_first = true;
 };
 
-const char *speedRuleKey(SpeedRule rule)
-{
-    switch (rule) {
-    case SpeedRule::CushionedExternally:
-        return "cushioned_externally";
-    case SpeedRule::NotRated:
-        return "no_cushioning";
-    case SpeedRule::SpeedSearch:
-        return "speed_search";
-    case SpeedRule::CushioningCurve:
-        return "cushioning_curve";
-    }
-    return "";
-}
-
-const char *deflectionKindKey(DeflectionBreakdown::Kind kind)
-{
-    switch (kind) {
-    case DeflectionBreakdown::Kind::Computed:
-        return "computed";
-    case DeflectionBreakdown::Kind::Vertical:
-        return "vertical";
-    case DeflectionBreakdown::Kind::NeverComputed:
-        return "never_computed";
-    }
-    return "";
-}
-
 void appendTerms(std::string &out, const ModelBreakdown &m)
 {
     Object terms(out);
@@ -140,7 +113,7 @@ void appendTerms(std::string &out, const ModelBreakdown &m)
 void appendSpeed(std::string &out, const ModelBreakdown &m)
 {
     Object speed(out);
-    speed.word("rule", speedRuleKey(m.speedRule));
+    speed.word("rule", keyOf(m.speedRule));
     speed.add("max_speed_m_s", m.maxSpeed);
     if (const auto &search = m.speedSearch) {
         Object o(speed.key("search"));
@@ -170,7 +143,7 @@ void appendDeflection(std::string &out, const ModelBreakdown &m)
 {
     const DeflectionBreakdown &d = m.deflection;
     Object o(out);
-    o.word("kind", deflectionKindKey(d.kind));
+    o.word("kind", keyOf(d.kind));
     o.add("beam_load_N", d.beamLoad);
     o.add("inertia_cm4", d.inertia);
     o.add("unsupported_mm", m.deflectionValue);
@@ -208,7 +181,7 @@ void appendReserves(std::string &out, const Reserves &reserves)
 void appendExplainCsvCells(std::string &out, const ModelBreakdown &m)
 {
     out.push_back(',');
-    out += limitKey(m.limit);
+    out += keyOf(m.decidedBy);
     out.push_back(',');
     if (m.largestTerm >= 0)
         out += m.terms[m.largestTerm].key;
@@ -231,14 +204,14 @@ void appendExplainJson(std::string &out, const SelectionState &state, const Mode
     appendSpeed(o.key("speed"), m);
     appendDeflection(o.key("deflection"), m);
     o.flag("suitable", m.suitable);
-    o.word("limit", limitKey(m.limit));
+    o.word("limit", keyOf(m.decidedBy));
     std::string &reasons = o.key("reasons");
     reasons.push_back('[');
     const char *separator = "";
     for (const Reason &reason : reasonsFor(m)) {
         reasons += separator;
         Object item(reasons);
-        item.word("rule", limitKey(reason.rule));
+        item.word("rule", keyOf(reason.rule));
         item.word("text", reason.text);
         separator = ",";
     }

@@ -83,7 +83,8 @@ template <typename Visit> void forEachModel(Visit visit)
 constexpr std::size_t kCsvNumbersRoom = 5 * (1 + kNumber17Size) + 3;
 
 // What a model's CSV row holds after the case number: ",family,slot,designation",
-// made once from the catalogue, which every state holds alike.
+// made once from the catalogue, which every state holds alike
+// (bench_calculation batchToCsv).
 struct CsvPrefixes
 {
     FamilySlotTable<std::string> text;
@@ -203,7 +204,8 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
     const std::string_view caseNumberText(
         caseText, std::to_chars(caseText, caseText + sizeof caseText, caseNumber).ptr);
 
-    // The rows are written straight into room made once for the whole case.
+    // The rows are written straight into room made once for the whole case
+    // (bench_calculation batchToCsv).
     const std::size_t start = out.size();
     out.resize(start + catalogueEntries().size() *
                            (caseNumberText.size() + prefixes.longest + kCsvNumbersRoom));

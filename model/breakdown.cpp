@@ -36,18 +36,6 @@ std::string percentText(double ratio)
     return FormatFixed(ratio * 100, 0, 0) + " %";
 }
 
-struct TermName
-{
-    const char *key;
-    const char *name;
-    const char *unit;
-};
-constexpr TermName kTermNames[kLoadTermCount] = {
-    {"normal_force", "force along z", "N"}, {"lateral_force", "force along y", "N"},
-    {"moment_x", "moment about x", "N*mm"}, {"moment_y", "moment about y", "N*mm"},
-    {"moment_z", "moment about z", "N*mm"},
-};
-
 // The static terms of one model; stores the moments as the calculation does.
 void explainStatics(const ModelCatalogue &catalogue, SelectionState &s, const LoadCaseTerms &c,
                     const WeightParts &weight, ModelBreakdown &m)
@@ -62,9 +50,9 @@ void explainStatics(const ModelCatalogue &catalogue, SelectionState &s, const Lo
     const double ratios[] = {t.normal, t.lateral, t.momentX, t.momentY, t.momentZ};
     for (int i = 0; i < kLoadTermCount; ++i) {
         LoadTerm &term = m.terms[i];
-        term.key = kTermNames[i].key;
-        term.name = kTermNames[i].name;
-        term.unit = kTermNames[i].unit;
+        term.key = kLoadTermWords[i].key;
+        term.name = kLoadTermWords[i].name;
+        term.unit = kLoadTermWords[i].unit;
         term.leftOut = ratings[i] == 0;
         // A moment's term divides the moment as stored.
         term.load = i >= 2 && !term.leftOut ? StoredReal::checked(loads[i]) : loads[i];
@@ -111,7 +99,8 @@ void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBre
     m.maxSpeed = stop.speed;
     if (model.CushionLength == 0)
         return;
-    // Filled in place: a whole result copied in behind its last store waits for that store.
+    // Filled in place: a whole result copied in behind its last store waits for
+    // that store (bench_calculation explainTypicalCase).
     SpeedSearchResult &search = m.speedSearch.emplace();
     search.stoppedAt = m.maxSpeed;
     // A search that ran through tried 2.0 m/s only where the factor might reach 1 there.
@@ -212,21 +201,6 @@ double loadOfTerms(const ModelBreakdown &m)
     }
 }
 
-std::string speedCause(const ModelBreakdown &m)
-{
-    switch (m.speedRule) {
-    case SpeedRule::CushionedExternally:
-        return "the highest speed of the range when cushioned externally";
-    case SpeedRule::NotRated:
-        return "no cushioning of its own";
-    case SpeedRule::SpeedSearch:
-        return "braking moments at the end positions";
-    case SpeedRule::CushioningCurve:
-        break;
-    }
-    return {};
-}
-
 std::string curveCause(const CurveSpeed &curve)
 {
     std::string text = "cushioning of the " + breakdownNumber(curve.bore) + " mm bore";
@@ -251,33 +225,34 @@ std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
 {
     constexpr double kAbsolute = std::numeric_limits<double>::infinity();
     std::vector<RankedReason> reasons;
-    const auto add = [&](Limit rule, double degree, std::string text) {
+    const auto add = [&](DecidingRule rule, double degree, std::string text) {
         reasons.push_back({{rule, std::move(text)}, degree});
     };
     const bool overloaded = m.loadFactor > 1.0;
     if (m.withoutCushioning) {
         // Its marker replaces whatever the loads made of the load factor.
         if (overloaded)
-            add(Limit::NoCushioning, kAbsolute,
+            add(DecidingRule::NoCushioning, kAbsolute,
                 "no cushioning of its own: it needs the mass cushioned externally");
         return reasons;
     }
     if (overloaded && !m.thrustPassed)
-        add(Limit::Thrust, m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute,
+        add(DecidingRule::Thrust,
+            m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute,
             "thrust " + breakdownNumber(m.thrustAvailable) + " N at " +
                 breakdownNumber(m.pressure) + " bar is less than " +
                 breakdownNumber(m.thrustNeeded) + " N");
     const double load = m.thrustPassed ? m.loadFactor : loadOfTerms(m);
     if (overloaded && load > 1.0)
-        add(Limit::Load, load, loadSentence(m, load));
+        add(DecidingRule::Load, load, loadSentence(m, load));
 
     const double entered = m.enteredSpeed;
     const auto slowness = [&](double speed) { return speed > 0 ? entered / speed : kAbsolute; };
     switch (m.speedRule) {
     case SpeedRule::CushionedExternally:
         if (m.maxSpeed < entered)
-            add(Limit::SpeedSearch, slowness(m.maxSpeed),
-                tooSlowSentence(m.maxSpeed, entered, speedCause(m)));
+            add(DecidingRule::SpeedSearch, slowness(m.maxSpeed),
+                tooSlowSentence(m.maxSpeed, entered, wordsOf(m.speedRule).cause));
         break;
     case SpeedRule::NotRated:
         break;
@@ -286,11 +261,11 @@ std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
         // whatever the braking moments: that only repeats the static failure.
         const bool echo = overloaded && m.maxSpeed == 1 / 10.0;
         if (m.maxSpeed < entered && !echo)
-            add(Limit::SpeedSearch, slowness(m.maxSpeed),
-                tooSlowSentence(m.maxSpeed, entered, speedCause(m)));
+            add(DecidingRule::SpeedSearch, slowness(m.maxSpeed),
+                tooSlowSentence(m.maxSpeed, entered, wordsOf(m.speedRule).cause));
         // A curve that did not lower the search's speed may still be too slow itself.
         if (m.cushioningCurve && m.cushioningCurve->speed < entered)
-            add(Limit::CushioningCurve, slowness(m.cushioningCurve->speed),
+            add(DecidingRule::CushioningCurve, slowness(m.cushioningCurve->speed),
                 "the " + curveCause(*m.cushioningCurve) + " admits " +
                     breakdownNumber(m.cushioningCurve->speed) + " m/s, below the entered " +
                     breakdownNumber(entered) + " m/s");
@@ -298,14 +273,14 @@ std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
     }
     case SpeedRule::CushioningCurve:
         if (m.maxSpeed < entered)
-            add(Limit::CushioningCurve, slowness(m.maxSpeed),
+            add(DecidingRule::CushioningCurve, slowness(m.maxSpeed),
                 tooSlowSentence(m.maxSpeed, entered, curveCause(*m.cushioningCurve)));
         break;
     }
     std::stable_sort(reasons.begin(), reasons.end(),
                      [&](const RankedReason &a, const RankedReason &b) {
-                         const bool aRoot = a.reason.rule == m.limit;
-                         const bool bRoot = b.reason.rule == m.limit;
+                         const bool aRoot = a.reason.rule == m.decidedBy;
+                         const bool bRoot = b.reason.rule == m.decidedBy;
                          if (aRoot != bRoot)
                              return aRoot;
                          return a.degree > b.degree;
@@ -313,30 +288,27 @@ std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
     return reasons;
 }
 
-Limit limitOf(const ModelBreakdown &m, const SelectionState &s)
+DecidingRule ruleThatDecided(const ModelBreakdown &m, double enteredSpeed)
 {
-    if (m.loadFactor > 1.0) {
+    switch (screenVerdict(m.loadFactor, m.maxSpeed, enteredSpeed)) {
+    case ScreenVerdict::Overloaded:
         if (m.withoutCushioning)
-            return Limit::NoCushioning;
-        return m.thrustPassed ? Limit::Load : Limit::Thrust;
+            return DecidingRule::NoCushioning;
+        return m.thrustPassed ? DecidingRule::Load : DecidingRule::Thrust;
+    case ScreenVerdict::TooSlow:
+        return m.speedRule == SpeedRule::CushioningCurve ? DecidingRule::CushioningCurve
+                                                         : DecidingRule::SpeedSearch;
+    case ScreenVerdict::Suitable:
+        break;
     }
-    if (m.maxSpeed < s.Speed)
-        return m.speedRule == SpeedRule::CushioningCurve ? Limit::CushioningCurve
-                                                         : Limit::SpeedSearch;
-    return Limit::None;
+    return DecidingRule::None;
 }
 
-void judge(SelectionState &s, ModelBreakdown &m)
+void judge(const SelectionState &s, ModelBreakdown &m)
 {
-    // The grid's own rule, on the results as the calculation stores them.
-    entryAt(s.LoadFactor, m.at) = m.loadFactor;
-    entryAt(s.MaxSpeed, m.at) = m.maxSpeed;
-    entryAt(s.Deflection, m.at) = m.deflectionValue;
-    entryAt(s.SupportedDeflection, m.at) = m.supportedDeflection;
-    entryAt(s.CentreSupportCount, m.at) = m.centreSupportCount;
-    m.suitable = isSuitableOnScreen(s, m.at.family, m.at.slot);
     m.enteredSpeed = s.Speed;
-    m.limit = limitOf(m, s);
+    m.decidedBy = ruleThatDecided(m, s.Speed);
+    m.suitable = m.decidedBy == DecidingRule::None;
     double largest = 0;
     for (int i = 0; i < kLoadTermCount; ++i) {
         const LoadTerm &term = m.terms[i];
@@ -351,8 +323,8 @@ void judge(SelectionState &s, ModelBreakdown &m)
 // Every model in the calculation's own order of steps (all static terms, then
 // the speeds, then the deflections), so that a value too large to store is met
 // where the calculation meets it. The given state's catalogue and kept entries
-// are read; the steps store their working values and the results the grid's
-// rule reads in s, which holds the same inputs.
+// are read; the steps store their working values in s, which holds the same
+// inputs.
 void explainAll(const SelectionState &given, SelectionState &s, std::vector<ModelBreakdown> &models)
 {
     for (int family = 1; family <= kFamilyCount; ++family) {
@@ -397,25 +369,6 @@ bool sameDesignation(std::string_view a, std::string_view b)
     });
 }
 
-const char *limitKey(Limit limit)
-{
-    switch (limit) {
-    case Limit::None:
-        return "";
-    case Limit::Load:
-        return "load";
-    case Limit::Thrust:
-        return "thrust";
-    case Limit::NoCushioning:
-        return "no_cushioning";
-    case Limit::SpeedSearch:
-        return "speed_search";
-    case Limit::CushioningCurve:
-        return "cushioning_curve";
-    }
-    return "";
-}
-
 const ModelBreakdown *SelectionBreakdown::find(CatalogueSlot at) const
 {
     for (const ModelBreakdown &m : models)
@@ -437,7 +390,7 @@ SelectionBreakdown explainSelection(const SelectionState &state)
     SelectionBreakdown breakdown;
     // The steps' working values go to a state of this thread's own that takes
     // only the inputs: copying the whole state, catalogue and tables, each time
-    // cost a sixth of the breakdown.
+    // cost a sixth of bench_calculation explainTypicalCase.
     thread_local SelectionState scratch;
     copyInputs(scratch, state);
     breakdown.models.reserve(36);

@@ -15,7 +15,8 @@ namespace korvix {
 
 // One term of the static load factor: a load divided by the model's rating.
 // Left without initialisers: a breakdown sets every field of its five terms
-// first thing, and clearing them beforehand took a tenth of the breakdown's time.
+// first thing, and clearing them beforehand took a tenth of bench_calculation
+// explainTypicalCase.
 struct LoadTerm
 {
     const char *key;  // stable name: normal_force, lateral_force, moment_x, moment_y, moment_z
@@ -31,6 +32,21 @@ struct LoadTerm
 enum class LoadTermKind { Normal, Lateral, MomentX, MomentY, MomentZ };
 inline constexpr int kLoadTermCount = 5;
 
+struct LoadTermWords
+{
+    const char *key;
+    const char *name;
+    const char *unit;
+};
+inline constexpr std::array<LoadTermWords, kLoadTermCount> kLoadTermWords = {{
+    {"normal_force", "force along z", "N"},
+    {"lateral_force", "force along y", "N"},
+    {"moment_x", "moment about x", "N*mm"},
+    {"moment_y", "moment about y", "N*mm"},
+    {"moment_z", "moment about z", "N*mm"},
+}};
+static_assert(kLoadTermWords.size() == std::size_t(LoadTermKind::MomentZ) + 1);
+
 // Which rule set a model's maximum speed.
 enum class SpeedRule {
     CushionedExternally, // 2.0 m/s for every model
@@ -39,9 +55,40 @@ enum class SpeedRule {
     CushioningCurve,
 };
 
-// The rule that decided a verdict of "unsuitable".
-enum class Limit { None, Load, Thrust, NoCushioning, SpeedSearch, CushioningCurve };
-const char *limitKey(Limit limit); // "" for None
+struct SpeedRuleWords
+{
+    const char *key;
+    const char *shown; // beside the maximum speed in the breakdown's rows
+    const char *cause; // of a speed below the entered one; the curve names its own
+};
+inline constexpr std::array<SpeedRuleWords, 4> kSpeedRuleWords = {{
+    {"cushioned_externally", "cushioned externally: 2.0 m/s",
+     "the highest speed of the range when cushioned externally"},
+    {"no_cushioning", "no cushioning of its own: ruled out", "no cushioning of its own"},
+    {"speed_search", "set by the speed search", "braking moments at the end positions"},
+    {"cushioning_curve", "set by the cushioning curve", ""},
+}};
+static_assert(kSpeedRuleWords.size() == std::size_t(SpeedRule::CushioningCurve) + 1);
+constexpr const SpeedRuleWords &wordsOf(SpeedRule rule)
+{
+    return kSpeedRuleWords[std::size_t(rule)];
+}
+constexpr const char *keyOf(SpeedRule rule)
+{
+    return wordsOf(rule).key;
+}
+
+// The rule that decided a verdict of "unsuitable"; None for a suitable model.
+enum class DecidingRule { None, Load, Thrust, NoCushioning, SpeedSearch, CushioningCurve };
+
+inline constexpr std::array<const char *, 6> kDecidingRuleKeys = {
+    "", "load", "thrust", "no_cushioning", "speed_search", "cushioning_curve",
+};
+static_assert(kDecidingRuleKeys.size() == std::size_t(DecidingRule::CushioningCurve) + 1);
+constexpr const char *keyOf(DecidingRule rule)
+{
+    return kDecidingRuleKeys[std::size_t(rule)];
+}
 
 struct SpeedSearchResult
 {
@@ -52,9 +99,31 @@ struct SpeedSearchResult
     std::optional<double> loadFactorAtEnteredSpeed; // none where a moment overflows
 };
 
+enum class DeflectionKind { Computed, Vertical, NeverComputed };
+
+struct DeflectionKindWords
+{
+    const char *key;
+    const char *shown; // in the breakdown's rows in place of the computed values
+};
+inline constexpr std::array<DeflectionKindWords, 3> kDeflectionKindWords = {{
+    {"computed", ""},
+    {"vertical", "vertical: no deflection"},
+    {"never_computed", "not computed for this family: 0"},
+}};
+static_assert(kDeflectionKindWords.size() == std::size_t(DeflectionKind::NeverComputed) + 1);
+constexpr const DeflectionKindWords &wordsOf(DeflectionKind kind)
+{
+    return kDeflectionKindWords[std::size_t(kind)];
+}
+constexpr const char *keyOf(DeflectionKind kind)
+{
+    return wordsOf(kind).key;
+}
+
 struct DeflectionBreakdown
 {
-    enum class Kind { Computed, Vertical, NeverComputed };
+    using Kind = DeflectionKind;
     Kind kind = Kind::Computed;
     double beamLoad = 0; // N
     double inertia = 0;  // cm^4
@@ -68,7 +137,8 @@ struct DeflectionBreakdown
 struct ModelBreakdown
 {
     // Made in place with its slot: a breakdown that value-initialising would
-    // first clear byte by byte and then fill again costs more than the rating.
+    // first clear byte by byte and then fill again costs more than the rating
+    // (bench_calculation explainTypicalCase against typicalCase).
     ModelBreakdown(CatalogueSlot slot, const std::string &name) : at(slot), designation(name) {}
 
     CatalogueSlot at;
@@ -101,10 +171,10 @@ struct ModelBreakdown
 
     double enteredSpeed = 0; // m/s
 
-    bool suitable = true; // by the grid's own rule
-    Limit limit = Limit::None;
-    int largestTerm = -1;   // index into terms, -1 where every term is 0
-    double utilisation = 0; // of the largest term, %
+    DecidingRule decidedBy = DecidingRule::None; // by the grid's own rule
+    bool suitable = true;                        // decidedBy is None
+    int largestTerm = -1;                        // index into terms, -1 where every term is 0
+    double utilisation = 0;                      // of the largest term, %
 };
 
 struct SelectionBreakdown
@@ -132,11 +202,11 @@ std::string breakdownNumber(double value);
 // the model out, in a plain sentence.
 struct Reason
 {
-    Limit rule;
+    DecidingRule rule;
     std::string text;
 };
 
-// Why a model is unsuitable: the rule that limit names first, then every other
+// Why a model is unsuitable: the rule that decided first, then every other
 // rule that rules it out on its own, largest first. A rule that only follows
 // from another one's failure (the speed search stopping at its first trial
 // because the static load factor is already over 1) or whose value a later step

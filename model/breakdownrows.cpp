@@ -54,24 +54,9 @@ void addThrust(Rows &rows, const ModelBreakdown &m)
     rows.add("needed to move", m.thrustNeeded, "N");
 }
 
-const char *speedRuleText(SpeedRule rule)
-{
-    switch (rule) {
-    case SpeedRule::CushionedExternally:
-        return "cushioned externally: 2.0 m/s";
-    case SpeedRule::NotRated:
-        return "no cushioning of its own: ruled out";
-    case SpeedRule::SpeedSearch:
-        return "set by the speed search";
-    case SpeedRule::CushioningCurve:
-        return "set by the cushioning curve";
-    }
-    return "";
-}
-
 void addSpeed(Rows &rows, const ModelBreakdown &m)
 {
-    rows.heading("maximum speed", speedRuleText(m.speedRule));
+    rows.heading("maximum speed", wordsOf(m.speedRule).shown);
     if (m.speedRule == SpeedRule::NotRated)
         return;
     rows.add("v max", m.maxSpeed, "m/s");
@@ -96,17 +81,9 @@ void addSpeed(Rows &rows, const ModelBreakdown &m)
 void addDeflection(Rows &rows, const ModelBreakdown &m)
 {
     const DeflectionBreakdown &d = m.deflection;
-    switch (d.kind) {
-    case DeflectionBreakdown::Kind::Vertical:
-        rows.heading("deflection", "vertical: no deflection");
+    rows.heading("deflection", wordsOf(d.kind).shown);
+    if (d.kind != DeflectionKind::Computed)
         return;
-    case DeflectionBreakdown::Kind::NeverComputed:
-        rows.heading("deflection", "not computed for this family: 0");
-        return;
-    case DeflectionBreakdown::Kind::Computed:
-        break;
-    }
-    rows.heading("deflection");
     rows.add("load on the profile", d.beamLoad, "N");
     rows.add("second moment of area", d.inertia, "cm^4");
     rows.add("unsupported", d.unsupported, "mm");

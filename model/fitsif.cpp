@@ -270,7 +270,7 @@ std::optional<FitsIf> fitsIf(const SelectionState &inputs, CatalogueSlot at)
 
 std::optional<FitsIf> fitsIf(const SelectionState &inputs, const ModelBreakdown &model)
 {
-    // A model that fits needs no search, nor the copy of the load case it works on.
+    // A model that fits has no change to be found.
     if (model.suitable)
         return std::nullopt;
     return fitsIfRated(inputs, model.at, &model);

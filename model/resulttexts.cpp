@@ -48,8 +48,8 @@ const GridLayout kGridLayouts[kFamilyCount + 1] = {
 
 bool isSuitableOnScreen(const SelectionState &s, int family, int slot)
 {
-    return !(entryAt(s.LoadFactor, family, slot) > 1.0) &&
-           !(entryAt(s.MaxSpeed, family, slot) < s.Speed);
+    return screenVerdict(entryAt(s.LoadFactor, family, slot), entryAt(s.MaxSpeed, family, slot),
+                         s.Speed) == ScreenVerdict::Suitable;
 }
 
 RowTexts gridRowTexts(const SelectionState &s, int family, int slot)

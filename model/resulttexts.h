@@ -10,7 +10,17 @@ namespace korvix {
 
 using RowTexts = std::array<std::string, 4>; // model, v max, deflection, load capacity
 
-// The result grids on screen: suitable unless LoadFactor > 1.0 or MaxSpeed < Speed.
+// The result grids on screen: suitable unless LoadFactor > 1.0 or MaxSpeed < Speed,
+// the load factor judged first.
+enum class ScreenVerdict { Suitable, Overloaded, TooSlow };
+constexpr ScreenVerdict screenVerdict(double loadFactor, double maxSpeed, double speed)
+{
+    if (loadFactor > 1.0)
+        return ScreenVerdict::Overloaded;
+    if (maxSpeed < speed)
+        return ScreenVerdict::TooSlow;
+    return ScreenVerdict::Suitable;
+}
 bool isSuitableOnScreen(const SelectionState &state, int family, int slot);
 RowTexts gridRowTexts(const SelectionState &state, int family, int slot);
 

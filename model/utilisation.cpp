@@ -25,21 +25,22 @@ std::vector<UtilisationBar> utilisationBars(const ModelBreakdown &m)
 {
     std::vector<UtilisationBar> bars;
     const auto add = [&](std::string name, double percent, bool rootCause) {
-        bars.push_back(
-            {std::move(name), percent, percent > 100, rootCause && m.limit != Limit::None});
+        bars.push_back({std::move(name), percent, percent > 100,
+                        rootCause && m.decidedBy != DecidingRule::None});
     };
     for (int i = 0; i < kLoadTermCount; ++i) {
         const LoadTerm &term = m.terms[i];
         add(term.name, term.leftOut ? 0 : std::fabs(term.ratio) * 100,
-            m.limit == Limit::Load && i == m.largestTerm);
+            m.decidedBy == DecidingRule::Load && i == m.largestTerm);
     }
     const Reserves reserves = reservesOf(m);
-    add("thrust", percentOf(m.thrustNeeded, m.thrustAvailable), m.limit == Limit::Thrust);
-    add("speed", percentOf(m.enteredSpeed, m.maxSpeed), m.limit == Limit::SpeedSearch);
+    add("thrust", percentOf(m.thrustNeeded, m.thrustAvailable),
+        m.decidedBy == DecidingRule::Thrust);
+    add("speed", percentOf(m.enteredSpeed, m.maxSpeed), m.decidedBy == DecidingRule::SpeedSearch);
     add("deflection", percentOf(m.deflectionValue, kDeflectionLimit), false);
     if (reserves.energyLimitJ)
         add("cushioning energy", percentOf(reserves.kineticEnergyJ, *reserves.energyLimitJ),
-            m.limit == Limit::CushioningCurve);
+            m.decidedBy == DecidingRule::CushioningCurve);
     return bars;
 }
 

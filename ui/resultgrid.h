@@ -25,7 +25,7 @@ public:
 
     QString cell(int column, int row) const;
     // Changes the cell only when its text differs, so that a refill repaints
-    // no more than what changed.
+    // no more than what changed (bench_ui BM_EntryHandled).
     void setCell(int column, int row, const QString &text);
     int cellWidth(int column) const { return columnWidth(column) - kLineWidth; }
     void setCellWidth(int column, int width);

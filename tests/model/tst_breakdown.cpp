@@ -296,7 +296,7 @@ void TestBreakdown::verdicts()
     const SelectionBreakdown breakdown = explainSelection(state);
     const ModelBreakdown *m = breakdown.find(model.toStdString());
     QVERIFY(m);
-    QCOMPARE(QString(limitKey(m->limit)), limit);
+    QCOMPARE(QString(keyOf(m->decidedBy)), limit);
     QCOMPARE(m->suitable, limit.isEmpty());
     const std::vector<Reason> reasons = reasonsFor(*m);
     QCOMPARE(QString::fromStdString(reasons.empty() ? "" : reasons.front().text), reason);
@@ -323,7 +323,7 @@ void TestBreakdown::reasonsHoldOnlyTheirOwnRules_data()
         << "mass=10 l2=500 speed=1500"
         << "TQ-F-25-N00" << QStringList{"no_cushioning"}
         << "unsuitable: no cushioning of its own: it needs the mass cushioned externally";
-    // Rules that fail on their own are all given, the one limit names first.
+    // Rules that fail on their own are all given, the one that decided first.
     QTest::newRow("thrust and the curve") << "fx=300 mass=10 speed=1500"
                                           << "TQ-A-25" << QStringList{"thrust", "cushioning_curve"}
                                           << "unsuitable: thrust 250 N at 6 bar is less than 300 N";
@@ -358,10 +358,10 @@ void TestBreakdown::reasonsHoldOnlyTheirOwnRules()
     QVERIFY(m);
     QStringList given;
     for (const Reason &reason : reasonsFor(*m))
-        given << limitKey(reason.rule);
+        given << keyOf(reason.rule);
     QCOMPARE(given, rules);
     if (!rules.isEmpty())
-        QCOMPARE(QString(limitKey(m->limit)), rules.front());
+        QCOMPARE(QString(keyOf(m->decidedBy)), rules.front());
     QCOMPARE(QString::fromStdString(verdictLine(*m)), verdict);
 }
 
@@ -430,9 +430,9 @@ void TestBreakdown::sameResultsAsTheCalculation()
             QCOMPARE(m.suitable, isSuitableOnScreen(state, m.at.family, m.at.slot));
             const std::vector<Reason> reasons = reasonsFor(m);
             QCOMPARE(reasons.empty(), m.suitable);
-            // The root cause first: the rule the verdict's limit names.
+            // The root cause first: the rule that decided.
             if (!reasons.empty())
-                QCOMPARE(reasons.front().rule, m.limit);
+                QCOMPARE(reasons.front().rule, m.decidedBy);
         }
     }
     qInfo("%s: %d cases, %d of them overflow", cases.name, cases.count, errors);
