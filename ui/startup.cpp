@@ -7,7 +7,10 @@
 #include "windowfonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
+
+#include <functional>
 
 namespace korvix {
 
@@ -24,6 +27,42 @@ constexpr const char *kUsage =
     "  --version  the program's version\n"
     "\n"
     "Load cases rated without a window, in batch or as PDF reports: korvix-select --help.\n";
+
+// Runs the job once the window's first picture has been drawn and handed on,
+// never while it is drawn.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> job)
+        : QObject(window), m_job(std::move(job))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_job();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_job;
+};
+
+void afterFirstPaint(QWidget *window, std::function<void()> job)
+{
+    new AfterFirstPaint(window, std::move(job));
+}
 
 int refuse(std::FILE *err, const QString &reason)
 {
@@ -83,8 +122,13 @@ std::unique_ptr<TForm1> startProgram(const QString &caseFile)
     QApplication::setWindowIcon(QIcon(renderPicture(QStringLiteral("korvix.svg"), QSize(64, 64))));
 
     auto form1 = std::make_unique<TForm1>();
-    auto *form2 = new TForm2(form1.get());
-    form1->setSelectionWindow(form2);
+    // A named load case is read into the selection window right away; without
+    // one, that window is made only after the start window has been drawn,
+    // which shows the start window about two fifths sooner (bench_ui
+    // BM_ProgramStart). It is ready long before a hand reaches "Start", and
+    // made then at the latest.
+    if (!caseFile.isEmpty())
+        form1->selectionWindow();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
@@ -94,7 +138,9 @@ std::unique_ptr<TForm1> startProgram(const QString &caseFile)
     // Without a window manager nothing else would give the window the keyboard.
     form1->activateWindow();
     if (!caseFile.isEmpty())
-        form2->openCaseFile(caseFile);
+        form1->selectionWindow()->openCaseFile(caseFile);
+    else
+        afterFirstPaint(form1.get(), [start = form1.get()] { start->selectionWindow(); });
     return form1;
 }
 

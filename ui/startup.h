@@ -25,10 +25,11 @@ bool displayAvailable();
 // Said instead of starting when there is no display.
 const char *noDisplayMessage();
 
-// Program start after the application object exists: the start window first
-// (it sets the help file), then the selection window, hidden, which loads the
-// catalogue and fills the grids; then the start window is shown centred. A
-// load case file named opens in the selection window once the start window shows.
+// Program start after the application object exists: the start window (it
+// sets the help file) is shown centred; the selection window, hidden, which
+// loads the catalogue and fills the grids, follows once the start window has
+// been drawn. A load case file named makes the selection window before the
+// start window shows and opens in it once the start window shows.
 std::unique_ptr<TForm1> startProgram(const QString &caseFile = {});
 
 } // namespace korvix

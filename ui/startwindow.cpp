@@ -99,12 +99,17 @@ void TForm1::FormCreate()
     setHelpFile(QStringLiteral("zvk.hlp"));
 }
 
+TForm2 *TForm1::selectionWindow()
+{
+    if (!m_form2)
+        m_form2 = new TForm2(this);
+    return m_form2;
+}
+
 void TForm1::Button1Click()
 {
-    if (m_form2) {
-        m_form2->ShowModal();
-        giveKeyboardBack(this);
-    }
+    selectionWindow()->ShowModal();
+    giveKeyboardBack(this);
 }
 
 void TForm1::Button2Click()

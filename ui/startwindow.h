@@ -24,7 +24,9 @@ public:
 
     explicit TForm1(QWidget *parent = nullptr);
 
-    // The selection window that "Start" opens; created after this window.
+    // The selection window that "Start" opens: made on first need, as a child
+    // of this window, unless one was given before.
+    TForm2 *selectionWindow();
     void setSelectionWindow(TForm2 *form2) { m_form2 = form2; }
 
     // The error report and the help requests of this window.

@@ -55,8 +55,18 @@ double median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
+// The processor time this process has used so far, its start included: on a
+// busy machine a steadier figure than the time on the clock.
+double processorMilliseconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
 // The child: starts the program, waits for the start window, opens the
-// selection window, prints "<ms to start window> <MB resident>" and ends.
+// selection window, prints "<ms to start window> <MB resident> <processor ms
+// to start window>" and ends.
 int runStartChild(int argc, char **argv, long long launchedAt)
 {
     QApplication app(argc, argv);
@@ -65,12 +75,13 @@ int runStartChild(int argc, char **argv, long long launchedAt)
     if (!QTest::qWaitForWindowExposed(form1.get()))
         return 1;
     const double startMs = double(monotonicNanoseconds() - launchedAt) / 1e6;
-    auto *form2 = form1->findChild<korvix::TForm2 *>();
+    const double startProcessorMs = processorMilliseconds();
+    auto *form2 = form1->selectionWindow();
     form2->show();
     if (!QTest::qWaitForWindowExposed(form2))
         return 1;
     QCoreApplication::processEvents();
-    std::printf("%.3f %.2f\n", startMs, residentMegabytes());
+    std::printf("%.3f %.2f %.3f\n", startMs, residentMegabytes(), startProcessorMs);
     return 0;
 }
 
@@ -161,6 +172,7 @@ void BM_ProgramStart(benchmark::State &state)
 {
     std::vector<double> startMs;
     std::vector<double> residentMb;
+    std::vector<double> startProcessorMs;
     for (auto _ : state) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -176,10 +188,12 @@ void BM_ProgramStart(benchmark::State &state)
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
         startMs.push_back(figures.value(0).toDouble());
         residentMb.push_back(figures.value(1).toDouble());
+        startProcessorMs.push_back(figures.value(2).toDouble());
         state.SetIterationTime(startMs.back() / 1e3);
     }
     state.counters["median_start_ms"] = median(startMs);
     state.counters["median_resident_MB"] = median(residentMb);
+    state.counters["median_start_cpu_ms"] = median(startProcessorMs);
 }
 BENCHMARK(BM_ProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -1,6 +1,7 @@
 #include "uitest.h"
 
 #include "selectionwindow.h"
+#include "startup.h"
 #include "startwindow.h"
 #include "windowfonts.h"
 
@@ -24,6 +25,7 @@ private slots:
     void layout();
     void helpRequests();
     void startOpensSelectionWindowModally();
+    void selectionWindowIsMadeAfterTheStartWindowIsDrawn();
     void endClosesTheWindow();
     void keysPressTheFocusedButton_data();
     void keysPressTheFocusedButton();
@@ -121,6 +123,31 @@ void TestStartWindow::startOpensSelectionWindowModally()
     m_form1->Button1Click();
     QCOMPARE(shown, QString("33"));
     QCOMPARE(m_form1->findChild<TForm2 *>(), m_form2);
+}
+
+void TestStartWindow::selectionWindowIsMadeAfterTheStartWindowIsDrawn()
+{
+    m_form1.reset();
+    const std::unique_ptr<TForm1> start = startProgram();
+    QVERIFY(!start->findChild<TForm2 *>());
+    QTRY_VERIFY(start->findChild<TForm2 *>());
+    TForm2 *made = start->findChild<TForm2 *>();
+    QVERIFY(made->isHidden());
+    QCOMPARE(start->selectionWindow(), made);
+
+    // "Start" before it is made makes it then.
+    TForm1 early;
+    QVERIFY(!early.findChild<TForm2 *>());
+    bool opened = false;
+    checkWhileModal(&early, [&] {
+        auto *form2 = early.findChild<TForm2 *>();
+        opened = form2 && form2->isVisible();
+        if (form2)
+            form2->close();
+    });
+    early.Button1Click();
+    QVERIFY(opened);
+    QCOMPARE(early.findChildren<TForm2 *>().size(), 1);
 }
 
 void TestStartWindow::endClosesTheWindow()
