@@ -50,7 +50,7 @@ private:
     // batchToCsv).
     SelectionState m_state;
     std::vector<std::pair<std::size_t, const InputField *>> m_standing;
-    Inputs m_rowInputs; // for the inputs object of --json
+    CaseTexts m_rowInputs; // for the inputs object of --json
 };
 
 // The CSV header of the batch output, with the explained columns where asked.

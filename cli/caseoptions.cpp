@@ -7,8 +7,8 @@
 
 namespace korvix::cli {
 
-Inputs inputsWithCaseFile(const CommandLine &line,
-                          const std::function<void(const std::string &)> &warn)
+CaseTexts inputsWithCaseFile(const CommandLine &line,
+                             const std::function<void(const std::string &)> &warn)
 {
     if (!line.caseFile)
         return line.inputs;
@@ -17,7 +17,7 @@ Inputs inputsWithCaseFile(const CommandLine &line,
         throw InputError("--case: " + reading.error.toStdString());
     for (const QString &warning : reading.warnings)
         warn("--case: " + warning.toStdString());
-    Inputs before(line.inputs.begin(), line.inputs.begin() + std::ptrdiff_t(line.caseFileAt));
+    CaseTexts before(line.inputs.begin(), line.inputs.begin() + std::ptrdiff_t(line.caseFileAt));
     for (const auto &[key, text] : reading.texts) {
         // An empty number field of the file: the input as the program starts,
         // whatever the arguments before --case gave it.
@@ -31,7 +31,7 @@ Inputs inputsWithCaseFile(const CommandLine &line,
     return before;
 }
 
-void saveCaseFile(const std::string &fileName, const Inputs &inputs)
+void saveCaseFile(const std::string &fileName, const CaseTexts &inputs)
 {
     for (const auto &[key, text] : completeCase(inputs)) {
         if (const std::string problem = caseTextProblem(*findInput(key), text); !problem.empty())

@@ -20,11 +20,11 @@ public:
 // option stands, so that the inputs after it override the file's. Throws
 // InputError when the file cannot be read; warn gets the file's keys that are
 // no inputs.
-Inputs inputsWithCaseFile(const CommandLine &line,
-                          const std::function<void(const std::string &)> &warn);
+CaseTexts inputsWithCaseFile(const CommandLine &line,
+                             const std::function<void(const std::string &)> &warn);
 
 // Writes the load case of the inputs to the file of --save-case. Throws
 // InputError for a text no file may hold and CaseWriteError when writing fails.
-void saveCaseFile(const std::string &fileName, const Inputs &inputs);
+void saveCaseFile(const std::string &fileName, const CaseTexts &inputs);
 
 } // namespace korvix::cli

@@ -27,7 +27,7 @@ struct ReportRequest
 
 struct CommandLine
 {
-    Inputs inputs;
+    CaseTexts inputs;
     bool json = false;
     bool help = false;
     bool version = false;

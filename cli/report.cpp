@@ -12,7 +12,7 @@ namespace korvix::cli {
 
 namespace {
 
-QString textOf(const Inputs &inputs, std::string_view name)
+QString textOf(const CaseTexts &inputs, std::string_view name)
 {
     QString text;
     for (const auto &[inputName, value] : inputs)
@@ -31,7 +31,7 @@ CatalogueSlot slotOf(const std::string &designation)
 
 } // namespace
 
-bool writeReport(const SelectionState &state, const Inputs &inputs, const ReportRequest &request,
+bool writeReport(const SelectionState &state, const CaseTexts &inputs, const ReportRequest &request,
                  std::string *error)
 {
     const ReportInput input = makeReportInput(

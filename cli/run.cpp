@@ -38,7 +38,7 @@ int writeFailed(std::FILE *err, const ResultOutput &output)
 int rateOne(const CommandLine &line, std::FILE *out, std::FILE *err,
             const ReportWriter &writeReport)
 {
-    const Inputs inputs =
+    const CaseTexts inputs =
         inputsWithCaseFile(line, [err](const std::string &warning) { message(err, warning); });
     SelectionState state = freshState();
     applyInputs(state, inputs);

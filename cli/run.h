@@ -18,7 +18,7 @@ enum ExitStatus {
 };
 
 // Writes the PDF report of a rated load case; false with a message on failure.
-using ReportWriter = std::function<bool(const SelectionState &, const Inputs &,
+using ReportWriter = std::function<bool(const SelectionState &, const CaseTexts &,
                                         const ReportRequest &, std::string *error)>;
 
 // The whole command: parses the arguments, rates the load case or the batch and

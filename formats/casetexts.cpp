@@ -1,18 +1,11 @@
 #include "casetexts.h"
 
-#include "numbertext.h"
-#include "selectionstate.h"
-
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace korvix {
 
 namespace {
-
-constexpr double kSpeedLimit = 2000; // mm/s
-constexpr double kSpeedStep = 100;   // mm/s
 
 // The text of an input as the program starts: the speed field shows its 0,
 // a number field nothing.
@@ -96,33 +89,13 @@ CaseTexts completeCase(const CaseTexts &given)
 std::string caseTextProblem(const LoadCaseInput &input, std::string_view text)
 {
     if (!isUtf8(text))
-        return "is no UTF-8 text";
+        return std::string(kNoUtf8Problem);
     if (const std::size_t length = utf16Length(text); length > kMaxTextLength)
         return "is " + std::to_string(length) + " characters long; a field holds at most " +
                std::to_string(kMaxTextLength);
     if ((input.kind == InputKind::Number || input.kind == InputKind::Speed) && text.empty())
         return {};
-    SelectionState scratch;
-    switch (storeText(scratch, input, text)) {
-    case InputProblem::None:
-        break;
-    case InputProblem::NoNumber:
-        return "is no number";
-    case InputProblem::TooLarge:
-        return "is too large to store (magnitude 2^127 or more)";
-    case InputProblem::NoWord: {
-        std::string words;
-        for (const std::string_view word : input.words)
-            words += (words.empty() ? "" : "|") + std::string(word);
-        return "is none of " + words;
-    }
-    }
-    if (input.kind == InputKind::Speed) {
-        const double speed = *ParseNumber(text);
-        if (!(speed >= 0 && speed <= kSpeedLimit) || std::fmod(speed, kSpeedStep) != 0)
-            return "is no speed from 0 to 2000 mm/s in steps of 100";
-    }
-    return {};
+    return problemText(input, fieldProblem(input, text));
 }
 
 } // namespace korvix

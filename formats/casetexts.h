@@ -1,8 +1,8 @@
 #pragma once
 
-// A load case as texts by input key, the way korvix-select takes its
-// NAME=VALUE arguments and a load case file holds it. Plain C++, so that the
-// command-line output can write the same texts.
+// A load case as texts by input key: as korvix-select takes its NAME=VALUE
+// arguments, a load case file holds it, the window shows it and the report
+// prints it. Plain C++, so that the command-line output writes the same texts.
 
 #include "loadcaseinputs.h"
 
@@ -26,11 +26,13 @@ inline constexpr std::size_t kMaxTextLength = 32767;
 // True when the bytes are well-formed UTF-8.
 bool isUtf8(std::string_view text);
 
+// What a text that is no UTF-8 is, worded as problemText words the others.
+inline constexpr std::string_view kNoUtf8Problem = "is no UTF-8 text";
+
 // Why a file cannot hold this text for the input, or empty when it can. Files
 // hold what the window can show: besides the entry rule of korvix-select a
 // number field or the speed may be empty (the input as the program starts); the speed
-// must be a whole number of mm/s from 0 to 2000 in steps of 100. Every text
-// must be UTF-8 and fit into its field.
+// must be one of its field's steps. Every text must be UTF-8 and fit into its field.
 std::string caseTextProblem(const LoadCaseInput &input, std::string_view text);
 
 } // namespace korvix

@@ -4,7 +4,6 @@
 #include "catalogue.h"
 #include "messagetext.h"
 
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -15,17 +14,6 @@ namespace {
 std::string quoted(std::string_view text)
 {
     return quotedForMessage(text);
-}
-
-// "neither a nor b" for two words, "none of a, b, c" for more.
-std::string wordList(std::span<const std::string_view> words)
-{
-    if (words.size() == 2)
-        return "neither " + std::string(words[0]) + " nor " + std::string(words[1]);
-    std::string list = "none of ";
-    for (std::size_t i = 0; i < words.size(); ++i)
-        list += (i > 0 ? ", " : "") + std::string(words[i]);
-    return list;
 }
 
 } // namespace
@@ -40,18 +28,10 @@ void InputField::apply(SelectionState &state, std::string_view value) const
 {
     // A text goes into files and reports as characters; bytes that are none would be lost.
     if (m_input->kind == InputKind::Text && !isUtf8(value))
-        throw InputError(m_name + ": " + quoted(value) + " is no UTF-8 text");
-    switch (storeText(state, *m_input, value)) {
-    case InputProblem::None:
-        return;
-    case InputProblem::NoNumber:
-        throw InputError(m_name + ": " + quoted(value) + " is no number");
-    case InputProblem::TooLarge:
-        throw InputError(m_name + ": " + quoted(value) +
-                         " is too large to store (magnitude 2^127 or more)");
-    case InputProblem::NoWord:
-        throw InputError(m_name + ": " + quoted(value) + " is " + wordList(m_input->words));
-    }
+        throw InputError(m_name + ": " + quoted(value) + " " + std::string(kNoUtf8Problem));
+    if (const InputProblem problem = storeText(state, *m_input, value);
+        problem != InputProblem::None)
+        throw InputError(m_name + ": " + quoted(value) + " " + problemText(*m_input, problem));
 }
 
 void resetToFresh(SelectionState &state)
@@ -73,7 +53,7 @@ bool isKnownInput(const std::string &name)
     return findInput(name) != nullptr;
 }
 
-void applyInputs(SelectionState &state, const Inputs &inputs)
+void applyInputs(SelectionState &state, const CaseTexts &inputs)
 {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const auto &[name, value] = inputs[i];

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "casetexts.h"
 #include "loadcaseinputs.h"
 #include "selectionstate.h"
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace korvix {
 
@@ -19,11 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// NAME=VALUE inputs in the order given; a later one of the same name replaces an earlier one.
-using Inputs = std::vector<std::pair<std::string, std::string>>;
-
-// Applies the inputs to a state fresh from Initialisierung. Throws InputError.
-void applyInputs(SelectionState &state, const Inputs &inputs);
+// Applies the texts to a state fresh from Initialisierung, a later text of a
+// name in place of an earlier one. Throws InputError.
+void applyInputs(SelectionState &state, const CaseTexts &inputs);
 
 // An input name looked up once, for setting its value in many states.
 class InputField

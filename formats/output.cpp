@@ -157,7 +157,7 @@ void appendGridsText(std::string &out, const SelectionState &state)
     }
 }
 
-void appendInputsObject(std::string &out, const Inputs &inputs)
+void appendInputsObject(std::string &out, const CaseTexts &inputs)
 {
     out.push_back('{');
     for (const auto &[key, text] : completeCase(inputs)) {
@@ -171,7 +171,7 @@ void appendInputsObject(std::string &out, const Inputs &inputs)
 }
 
 void appendJson(std::string &out, const SelectionState &state, long long caseNumber,
-                const Inputs &inputs, const SelectionBreakdown *explained)
+                const CaseTexts &inputs, const SelectionBreakdown *explained)
 {
     out += "{\"case\":";
     appendInteger(out, caseNumber);

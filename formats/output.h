@@ -18,10 +18,10 @@ void appendGridsText(std::string &out, const SelectionState &state);
 // With a breakdown, each model it holds gains an "explain" object and the case
 // a "recommended" list.
 void appendJson(std::string &out, const SelectionState &state, long long caseNumber,
-                const Inputs &inputs, const SelectionBreakdown *explained = nullptr);
+                const CaseTexts &inputs, const SelectionBreakdown *explained = nullptr);
 
 // The "inputs" object: every input of the table with the text that stands for it.
-void appendInputsObject(std::string &out, const Inputs &inputs);
+void appendInputsObject(std::string &out, const CaseTexts &inputs);
 
 inline constexpr const char *kCsvHeader =
     "case,family,slot,designation,load_factor,max_speed,deflection,supported_deflection,"

@@ -5,7 +5,7 @@
 
 namespace korvix {
 
-std::string resultsDocument(const Inputs &inputs)
+std::string resultsDocument(const CaseTexts &inputs)
 {
     SelectionState state = freshState();
     for (const auto &[key, text] : inputs) {

@@ -13,6 +13,6 @@ namespace korvix {
 // An empty number text is the input as the program starts, as an empty cell
 // of a batch row. Throws FloatingPointError when the case cannot be rated and
 // InputError for a text it refuses.
-std::string resultsDocument(const Inputs &inputs);
+std::string resultsDocument(const CaseTexts &inputs);
 
 } // namespace korvix

@@ -12,18 +12,25 @@ namespace korvix {
 
 namespace {
 
-constexpr int kSpeedSteps = 20;     // the speed field: 0 to 2000 mm/s
-constexpr int kPressureSteps = 100; // the stepper: 0.0 to 10.0 bar
+const LoadCaseInput &speedInput()
+{
+    return kLoadCaseInputs[inputIndex("speed")];
+}
+
+const LoadCaseInput &pressureInput()
+{
+    return kLoadCaseInputs[inputIndex("pressure")];
+}
 
 // The value the speed field stores for its k-th step, as typing it would.
 double speedOfStep(int k)
 {
-    return k * 100.0 / 1000;
+    return storedStep(speedInput(), k);
 }
 
 double pressureOfStep(int k)
 {
-    return k / 10.0;
+    return storedStep(pressureInput(), k);
 }
 
 // Rates one model on a state of the thread's own that holds the load case's
@@ -111,14 +118,18 @@ std::optional<int> speedThatFits(ModelRater &rater, const SlotRating &rated)
 {
     if (rated.loadFactor > 1.0 || !(rated.maxSpeed >= 0))
         return std::nullopt;
-    int k = std::min(kSpeedSteps, int(std::floor(std::min(rated.maxSpeed, 2.0) * 10)));
+    // A first guess from the speed in steps, then made exact step by step.
+    const int steps = speedInput().steps.count();
+    const double stepsAtMaxSpeed = (std::min(rated.maxSpeed, speedOfStep(steps)) - speedOfStep(0)) /
+                                   (speedOfStep(1) - speedOfStep(0));
+    int k = std::clamp(int(std::floor(stepsAtMaxSpeed)), -1, steps);
     while (k >= 0 && speedOfStep(k) > rated.maxSpeed)
         --k;
-    while (k < kSpeedSteps && speedOfStep(k + 1) <= rated.maxSpeed)
+    while (k < steps && speedOfStep(k + 1) <= rated.maxSpeed)
         ++k;
     if (k < 0 || !rater.fitsWith(&SelectionState::Speed, speedOfStep(k)))
         return std::nullopt;
-    return k * 100;
+    return int(speedInput().steps.valueOf(k));
 }
 
 // The pressure enters the rating only through the thrust check, which passes
@@ -133,17 +144,21 @@ std::optional<double> pressureThatFits(ModelRater &rater, const ModelBreakdown *
     // The first step that passes, from the share of the thrust the entered
     // pressure gives, then made exact by the check itself.
     const SelectionState &s = rater.state();
-    double estimate = kPressureSteps;
+    const int steps = pressureInput().steps.count();
+    const double stepsPerBar = 1 / pressureInput().steps.step;
+    double estimate = steps;
     if (rated && rated->thrustAvailable > 0 && s.Pressure > 0)
-        estimate = 10 * s.Pressure * rated->thrustNeeded / rated->thrustAvailable;
+        estimate = stepsPerBar * s.Pressure * rated->thrustNeeded / rated->thrustAvailable;
     else if (rater.model().ThrustAt6Bar > 0)
-        estimate = 60 * loadCaseTerms(s).thrustNeeded / rater.model().ThrustAt6Bar;
-    int k = std::isfinite(estimate) ? int(std::clamp(std::ceil(estimate), 1.0, 101.0)) : 101;
-    while (k <= kPressureSteps && !rater.thrustPasses(pressureOfStep(k)).value_or(false))
+        estimate = 6 * stepsPerBar * loadCaseTerms(s).thrustNeeded / rater.model().ThrustAt6Bar;
+    const double pastTheLast = steps + 1;
+    int k = std::isfinite(estimate) ? int(std::clamp(std::ceil(estimate), 1.0, pastTheLast))
+                                    : int(pastTheLast);
+    while (k <= steps && !rater.thrustPasses(pressureOfStep(k)).value_or(false))
         ++k;
     while (k > 1 && rater.thrustPasses(pressureOfStep(k - 1)).value_or(false))
         --k;
-    if (k > kPressureSteps || !rater.fitsWith(&SelectionState::Pressure, pressureOfStep(k)))
+    if (k > steps || !rater.fitsWith(&SelectionState::Pressure, pressureOfStep(k)))
         return std::nullopt;
     return pressureOfStep(k);
 }

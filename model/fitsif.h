@@ -12,11 +12,11 @@ namespace korvix {
 
 struct FitsIf
 {
-    // The highest speed the speed field offers (0 to 2000 mm/s in steps of 100)
-    // at which the model fits; none where no speed does.
+    // The highest speed the speed field offers (one of its steps, in mm/s) at
+    // which the model fits; none where no speed does.
     std::optional<int> speedMmS;
-    // The lowest pressure the stepper offers (0.0 to 10.0 bar in steps of 0.1)
-    // at which it fits.
+    // The lowest pressure the stepper offers (one of its steps, in bar) at
+    // which it fits.
     std::optional<double> pressureBar;
     // A mass below the entered one, of at most three significant digits, at
     // which it fits while one unit of its third digit more does not; none where

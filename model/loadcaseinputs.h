@@ -1,9 +1,9 @@
 #pragma once
 
 // The inputs of one load case, each described once: how it is spelled, where
-// the selection state keeps it, its unit, how it is entered and what it holds
-// when the program starts. The window, the report and korvix-select read this
-// table instead of naming the inputs themselves.
+// the selection state keeps it, its unit, how it is entered, the steps of its
+// stepper and what it holds when the program starts. The window, the report
+// and korvix-select read this table instead of naming the inputs themselves.
 
 #include "selectionstate.h"
 
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -32,6 +33,22 @@ struct ChoiceAccess
     int (*get)(const SelectionState &) = nullptr;
 };
 
+// The values a stepper goes through, in the unit the window shows: the
+// minimum, then one step more each time, up to the maximum.
+struct InputSteps
+{
+    double minimum = 0;
+    double maximum = 0;
+    double step = 0; // 0: the input has no stepper
+
+    int count() const; // steps above the minimum
+    // The value of the k-th step above the minimum as its text reads, so that
+    // steps of a tenth land on the nearest double of each decimal.
+    double valueOf(int k) const;
+    // True for the minimum, the maximum and every step between.
+    bool holds(double value) const;
+};
+
 struct LoadCaseInput
 {
     std::string_view key = {}; // as korvix-select and load case files spell it
@@ -42,6 +59,7 @@ struct LoadCaseInput
     ChoiceAccess choice = {};                     // Choice
     std::span<const std::string_view> words = {}; // Choice (by index) and Flag (yes, no)
     std::string_view initialText = {};            // as the program starts; empty: nothing entered
+    InputSteps steps = {};         // Speed: the only values its field takes; Number: its stepper's
     std::string_view summary = {}; // what --help says for the line this input starts;
                                    // empty: it joins the line of the input before
 };
@@ -107,11 +125,13 @@ inline constexpr std::array kLoadCaseInputs = {
                   .kind = InputKind::Number,
                   .unit = "bar",
                   .number = &SelectionState::Pressure,
-                  .initialText = "6.0"},
+                  .initialText = "6.0",
+                  .steps = {.minimum = 0, .maximum = 10, .step = 0.1}},
     LoadCaseInput{.key = "speed",
                   .kind = InputKind::Speed,
                   .unit = "mm/s",
                   .number = &SelectionState::Speed,
+                  .steps = {.minimum = 0, .maximum = 2000, .step = 100},
                   .summary = "travel speed in mm/s"},
     LoadCaseInput{.key = "mounting",
                   .kind = InputKind::Choice,
@@ -166,7 +186,13 @@ enum class InputProblem {
     NoNumber, // Number, Speed: not a number by the entry rule
     TooLarge, // Number, Speed: a number the state cannot hold
     NoWord,   // Choice, Flag: none of its words
+    OffStep,  // Speed: a number its field does not offer
 };
+
+// What is wrong with a refused text, worded to follow the text in quotes:
+// "is no number", "is neither yes nor no", "is none of top, side, bottom";
+// empty for None. Every face of the program words a refusal by this.
+std::string problemText(const LoadCaseInput &input, InputProblem problem);
 
 // The value a number or speed text stands for, in the unit of the state
 // (speed: m/s); nullopt when the entry rule refuses the text.
@@ -178,6 +204,16 @@ double initialNumber(const LoadCaseInput &input);
 // Stores a text as korvix-select and load case files give it. Nothing is
 // stored when the text is refused.
 InputProblem storeText(SelectionState &state, const LoadCaseInput &input, std::string_view text);
+
+// Why the window's field of the input cannot show a text: what storeText
+// refuses, and a speed off its field's steps.
+InputProblem fieldProblem(const LoadCaseInput &input, std::string_view text);
+
+// The value the state holds for a step of the input's stepper (speed: m/s).
+double storedStep(const LoadCaseInput &input, int k);
+
+// A number as the shortest text that reads back as it, as a step is named.
+std::string shortestText(double value);
 
 // Sets every input that has an initial text to it, as the program starts.
 void applyInitialInputs(SelectionState &state);

@@ -281,30 +281,31 @@ void TForm2::GroupBox2Exit()
     m_notebook1->setCurrentPage(5);
 }
 
-void TForm2::stepPressure(double step)
+void TForm2::stepPressure(int direction)
 {
     // Each step starts from the field's text, which carries two decimals, so
     // that steps do not pile up rounding errors.
     const LoadCaseInput &pressure = kLoadCaseInputs[inputIndex("pressure")];
+    const InputSteps &steps = pressure.steps;
     m_state.Pressure =
         numberOf(pressure, m_pressure->text().toStdString()).value_or(initialNumber(pressure));
-    m_state.Pressure = m_state.Pressure + step;
-    if (step > 0 && m_state.Pressure >= 10)
-        m_state.Pressure = 10.0;
-    if (step < 0 && !(m_state.Pressure > 0))
-        m_state.Pressure = 0.0;
+    m_state.Pressure = m_state.Pressure + direction * steps.step;
+    if (direction > 0 && m_state.Pressure >= steps.maximum)
+        m_state.Pressure = steps.maximum;
+    if (direction < 0 && !(m_state.Pressure > steps.minimum))
+        m_state.Pressure = steps.minimum;
     m_pressure->setText(QString::fromStdString(FormatFixed(m_state.Pressure, 4, 2)));
     recalculate();
 }
 
 void TForm2::SpinButton1UpClick()
 {
-    stepPressure(0.1);
+    stepPressure(+1);
 }
 
 void TForm2::SpinButton1DownClick()
 {
-    stepPressure(-0.1);
+    stepPressure(-1);
 }
 
 void TForm2::Exit1Click()

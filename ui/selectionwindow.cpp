@@ -32,6 +32,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace korvix {
 
 namespace {
@@ -51,6 +53,14 @@ constexpr int kResultTabRow = 15;
 constexpr int kInputTabsPerRow = 6;
 constexpr int kResultTabsPerRow = 5;
 constexpr QColor kSilver{192, 192, 192};
+
+// "speed up 100 mm/s": what a button of the input's stepper does.
+QString stepName(const char *action, const LoadCaseInput &input)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(QLatin1String(action), QString::fromStdString(shortestText(input.steps.step)),
+             QString::fromUtf8(input.unit));
+}
 
 // Limits what the user can type without cutting what the program writes:
 // QLineEdit's own maximum length also cuts setText, and the pressure stepper
@@ -366,9 +376,9 @@ void TForm2::buildInputPages()
     m_eged = control<QCheckBox>("eged");
     m_egef = control<QCheckBox>("egef");
     m_spinButton1 = control<SpinButton>("SpinButton1");
-    m_spinButton1->upButton()->setAccessibleName(QStringLiteral("operating pressure up 0.1 bar"));
-    m_spinButton1->downButton()->setAccessibleName(
-        QStringLiteral("operating pressure down 0.1 bar"));
+    const LoadCaseInput &pressure = kLoadCaseInputs[inputIndex("pressure")];
+    m_spinButton1->upButton()->setAccessibleName(stepName("operating pressure up", pressure));
+    m_spinButton1->downButton()->setAccessibleName(stepName("operating pressure down", pressure));
     m_efx = control<QLineEdit>("efx");
     m_efy = control<QLineEdit>("efy");
     m_efz = control<QLineEdit>("efz");
@@ -377,11 +387,12 @@ void TForm2::buildInputPages()
         m_es[i] = control<QLineEdit>(leverNames[i]);
     m_ehub = control<QLineEdit>("ehub");
     m_ev = control<StepEdit>("ev");
-    m_ev->setRange(0, 2000);
-    m_ev->setSingleStep(100);
+    const LoadCaseInput &speed = kLoadCaseInputs[inputIndex("speed")];
+    m_ev->setRange(int(speed.steps.minimum), int(speed.steps.maximum));
+    m_ev->setSingleStep(int(speed.steps.step));
     m_ev->setValue(0);
-    m_ev->upButton()->setAccessibleName(QStringLiteral("speed up 100 mm/s"));
-    m_ev->downButton()->setAccessibleName(QStringLiteral("speed down 100 mm/s"));
+    m_ev->upButton()->setAccessibleName(stepName("speed up", speed));
+    m_ev->downButton()->setAccessibleName(stepName("speed down", speed));
     m_speedAnimation = control<TAnimated>("SpeedAnimation");
     m_ewaagrecht = control<QRadioButton>("ewaagrecht");
     m_radioButton2 = control<QRadioButton>("RadioButton2");
@@ -487,6 +498,14 @@ void TForm2::connectHandlers()
     // any other control (the notes field, a radio button, a grid) takes nothing.
     for (const auto &[control, handler] : leaves)
         m_leave->watch(control, [this, handler = handler] { handle(handler); });
+    // A number field without a handler of its own takes its input on leaving, as the others do.
+    for (const LoadCaseInput &input : kLoadCaseInputs) {
+        QWidget *field = m_textFields[indexOf(input)];
+        const bool ownHandler = std::ranges::any_of(
+            leaves, [field](const auto &leave) { return leave.first == field; });
+        if (input.kind == InputKind::Number && !ownHandler)
+            m_leave->watch(field, [this, field] { handle([this, field] { takeInput(field); }); });
+    }
     m_leave->watchGroup(m_groupBox2, [this] { handle(&TForm2::GroupBox2Exit); });
 
     connect(m_spinButton1, &SpinButton::upClicked, this,
@@ -522,9 +541,14 @@ void TForm2::connectHandlers()
 
 void TForm2::handle(void (TForm2::*handler)())
 {
+    handle([this, handler] { (this->*handler)(); });
+}
+
+void TForm2::handle(const std::function<void()> &handler)
+{
     if (m_filling)
         return;
-    m_services.runHandler(this, [this, handler] { (this->*handler)(); });
+    m_services.runHandler(this, handler);
 }
 
 void TForm2::ShowModal()

@@ -194,6 +194,7 @@ private:
 
     // Runs a handler under the error report.
     void handle(void (TForm2::*handler)());
+    void handle(const std::function<void()> &handler);
     void recalculate();
     // The one step of every entry: stores what the control holds for its
     // input, then recalculates. storeInput alone leaves the recalculation to
@@ -202,7 +203,7 @@ private:
     void storeInput(QWidget *control);
     // The text of an input as its field shows it; empty for inputs without one.
     QString inputText(const LoadCaseInput &input) const;
-    void stepPressure(double step);
+    void stepPressure(int direction); // +1 up, -1 down
     void setAnimationInterval();
     // The control receiving the focus while a leave handler runs.
     static QWidget *receivingControl();

@@ -25,14 +25,14 @@ using namespace korvix;
 
 namespace {
 
-SelectionState stateWith(const Inputs &inputs)
+SelectionState stateWith(const CaseTexts &inputs)
 {
     SelectionState state = freshState();
     applyInputs(state, inputs);
     return state;
 }
 
-void rate(benchmark::State &bench, const Inputs &inputs)
+void rate(benchmark::State &bench, const CaseTexts &inputs)
 {
     SelectionState state = stateWith(inputs);
     for (auto _ : bench) {

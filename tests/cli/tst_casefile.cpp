@@ -1,5 +1,6 @@
 #include "casefile.h"
 #include "commandrun.h"
+#include "everyinput.h"
 #include "run.h"
 #include "wholefile.h"
 
@@ -106,6 +107,8 @@ private slots:
     void argumentsAfterCaseOverrideIt();
     void badFilesAreRefusedWhole_data();
     void badFilesAreRefusedWhole();
+    void badTextsAreWordedAlike_data();
+    void badTextsAreWordedAlike();
     void devicesAreNoFiles();
     void unknownKeysAreNamedAndLeftOut();
     void saveFailuresKeepTheOldFile();
@@ -119,14 +122,12 @@ private slots:
 void TestCaseFile::commandLineRoundTrip_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("as the program starts") << QStringList{};
-    QTest::newRow("every number, extreme but storable") << QStringList{
-        "mass=1e4", "l1=-5", "l2=.5", "l3=1e-40", "fx=12", "fy=-9e3",     "fz= 7",      "s1=1",
-        "s2=2",     "s3=3",  "s4=4",  "s5=5",     "s6=6",  "stroke=8500", "pressure=99"};
-    QTest::newRow("speed, positions and flags") << QStringList{
-        "speed=2000", "mounting=vertical", "carriage=bottom", "guided=yes", "cushioned=yes"};
-    QTest::newRow("unicode and quoted notes")
-        << QStringList{"notes=Linie 4 \"Süd\" – Ø 40 \\ ok", "carriage=side"};
+    for (const test::NamedCase &row : test::roundTripCases()) {
+        QStringList arguments;
+        for (const auto &[key, text] : row.texts)
+            arguments << QString::fromStdString(key + "=" + text);
+        QTest::newRow(row.name.c_str()) << arguments;
+    }
 }
 
 void TestCaseFile::commandLineRoundTrip()
@@ -191,7 +192,9 @@ void TestCaseFile::badFilesAreRefusedWhole_data()
     QTest::newRow("speed above 2000") << caseWithInputs(R"("speed": 2100)") << "speed: \"2100\"";
     QTest::newRow("speed below 0") << caseWithInputs(R"("speed": "-100")") << "speed: \"-100\"";
     QTest::newRow("no word") << caseWithInputs(R"("carriage": "left")")
-                             << "carriage: \"left\" is none of top|side|bottom";
+                             << "carriage: \"left\" is none of top, side, bottom";
+    QTest::newRow("no flag word") << caseWithInputs(R"("guided": "1")")
+                                  << "guided: \"1\" is neither yes nor no";
     QTest::newRow("object for a number")
         << caseWithInputs(R"("mass": {"value": 1})") << "mass: an object is no text";
     QTest::newRow("bad value after good ones")
@@ -231,6 +234,43 @@ void TestCaseFile::badFilesAreRefusedWhole()
     const Answer answer = runCommand({"--case", file});
     QCOMPARE(answer.status, 2);
     QVERIFY(answer.out.isEmpty());
+}
+
+void TestCaseFile::badTextsAreWordedAlike_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no number") << "mass"
+                               << "6,5";
+    QTest::newRow("too large") << "fz"
+                               << "9e99";
+    QTest::newRow("two words") << "mounting"
+                               << "up";
+    QTest::newRow("three words") << "carriage"
+                                 << "left";
+    QTest::newRow("a flag") << "cushioned"
+                            << "1";
+}
+
+// The same refusal whether the text came as an argument or from a file.
+void TestCaseFile::badTextsAreWordedAlike()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bad.korvix");
+    QVERIFY(
+        writeBytes(file, caseWithInputs(QStringLiteral("\"%1\": \"%2\"").arg(key, text).toUtf8())));
+    const QString argument = key + '=' + text;
+    const auto refusal = [&](const QStringList &arguments) {
+        const Answer answer = runCommand(arguments);
+        if (answer.status != 2)
+            return QStringLiteral("(status %1)").arg(answer.status);
+        return answer.err.mid(answer.err.indexOf(key + ": ")).trimmed();
+    };
+    const QString given = refusal({argument});
+    QVERIFY2(given.startsWith(key + ": \"" + text + "\" is "), qPrintable(given));
+    QCOMPARE(refusal({"--case", file}), given);
 }
 
 void TestCaseFile::devicesAreNoFiles()

@@ -102,7 +102,7 @@ std::string batchOneRowAtATime(const std::string &csv, bool json)
     reader.next(header);
     std::string out = json ? "" : kCsvHeader;
     for (long long caseNumber = 1; reader.next(record); ++caseNumber) {
-        Inputs inputs;
+        CaseTexts inputs;
         for (std::size_t i = 0; i < record.size(); ++i)
             if (!record[i].empty())
                 inputs.emplace_back(std::string(header[i]), std::string(record[i]));
@@ -701,10 +701,10 @@ void TestCli::failedWriteHasItsOwnStatus()
 void TestCli::reportGetsTheInputsAsWritten()
 {
     cli::ReportRequest request;
-    Inputs inputs;
+    CaseTexts inputs;
     double massSeen = 0;
     bool succeed = true;
-    const cli::ReportWriter writer = [&](const SelectionState &state, const Inputs &given,
+    const cli::ReportWriter writer = [&](const SelectionState &state, const CaseTexts &given,
                                          const cli::ReportRequest &asked, std::string *error) {
         request = asked;
         inputs = given;
@@ -775,7 +775,7 @@ void TestCli::recordOptionsAreRead()
     QFETCH(bool, reportPage);
 
     std::optional<cli::ReportRequest> asked;
-    const cli::ReportWriter writer = [&](const SelectionState &, const Inputs &,
+    const cli::ReportWriter writer = [&](const SelectionState &, const CaseTexts &,
                                          const cli::ReportRequest &request, std::string *) {
         asked = request;
         return true;

@@ -58,7 +58,7 @@ void TestCliReport::reportShowsTheInputsAsWritten()
     cli::ReportRequest request;
     request.fileName = folder.filePath(QStringLiteral("case.pdf")).toStdString();
     request.resolution = 150;
-    const Inputs inputs{{"mass", "12.50"}, {"notes", "north hall"}};
+    const CaseTexts inputs{{"mass", "12.50"}, {"notes", "north hall"}};
     SelectionState state = freshState();
     applyInputs(state, inputs);
     Berechnung(state);

@@ -10,7 +10,7 @@
 // "mass=10 l2=50 carriage=bottom", written as the batch command takes them.
 inline korvix::SelectionState loadCase(const QString &line)
 {
-    korvix::Inputs inputs;
+    korvix::CaseTexts inputs;
     for (const QString &item : line.split(' ', Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf('=');
         inputs.emplace_back(item.left(equals).toStdString(), item.mid(equals + 1).toStdString());

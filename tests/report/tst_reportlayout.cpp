@@ -265,7 +265,10 @@ void TestReportLayout::valuesPrintedAsTyped()
     QCOMPARE(value.fontSize, 9);
     QCOMPARE(value.point.x() + value.width, rightEdge);
     QCOMPARE(value.point.y(), y);
-    QCOMPARE(onlyText(ops, label).point.y(), labelY);
+    const std::vector<CanvasOp> labels = textOps(ops, label);
+    QVERIFY2(
+        std::ranges::any_of(labels, [&](const CanvasOp &op) { return op.point.y() == labelY; }),
+        qPrintable(label));
 }
 
 void TestReportLayout::emptyFieldPrintsNothingBesideItsLabel()

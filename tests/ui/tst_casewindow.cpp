@@ -1,5 +1,6 @@
 #include "uitest.h"
 
+#include "everyinput.h"
 #include "fullfolder.h"
 
 #include "calculation.h"
@@ -195,21 +196,8 @@ void TestCaseWindow::cleanup()
 void TestCaseWindow::roundTripThroughFiles_data()
 {
     QTest::addColumn<CaseTexts>("texts");
-    QTest::newRow("as the program starts") << CaseTexts{};
-    QTest::newRow("extreme but storable numbers")
-        << CaseTexts{{"mass", "1e4"}, {"l1", ".5"},       {"l2", "-5"},       {"l3", "1e-40"},
-                     {"fx", "5."},    {"fy", "-9e3"},     {"fz", " 12"},      {"s1", "1"},
-                     {"s2", "2"},     {"s3", "3"},        {"s4", "4"},        {"s5", "5"},
-                     {"s6", "6"},     {"stroke", "8500"}, {"pressure", "99"}, {"speed", "2000"}};
-    QTest::newRow("vertical keeps the carriage, both flags, unicode notes")
-        << CaseTexts{{"mounting", "vertical"},
-                     {"carriage", "side"},
-                     {"guided", "yes"},
-                     {"cushioned", "yes"},
-                     {"notes", "Linie 4 \"Süd\" – Ø 40 \\ ok"},
-                     {"mass", "20"}};
-    QTest::newRow("carriage underneath, slow")
-        << CaseTexts{{"carriage", "bottom"}, {"speed", "100"}, {"mass", "3"}, {"l1", "50"}};
+    for (const NamedCase &row : roundTripCases())
+        QTest::newRow(row.name.c_str()) << row.texts;
 }
 
 void TestCaseWindow::roundTripThroughFiles()

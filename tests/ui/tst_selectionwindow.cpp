@@ -629,13 +629,15 @@ void TestSelectionWindow::leavingRecalculatesOnlyWhereAHandlerSays_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("recalculations");
-    // The controls whose leave handler recalculates. The carriage group's
-    // handler only turns the page; the notes field, the radio buttons, the
-    // grids and the tab strips have none.
-    const QSet<QString> recalculating = {"emasse", "el1",  "el2", "el3", "edtBetriebsdruck",
-                                         "eged",   "egef", "efx", "efy", "efz",
-                                         "es1",    "es2",  "es3", "es4", "es5",
-                                         "es6",    "ehub", "ev"};
+    // The fields of numbers and the speed and the flags' boxes recalculate when
+    // left. The carriage group's handler only turns the page; the notes field,
+    // the radio buttons, the grids and the tab strips have none.
+    QSet<QString> recalculating;
+    for (const Placement &p : inputPlacements()) {
+        const LoadCaseInput *input = p.input ? findInput(p.input) : nullptr;
+        if (input && input->kind != InputKind::Text && input->kind != InputKind::Choice)
+            recalculating << QLatin1String(p.name);
+    }
     QStringList controls;
     for (const Placement &p : inputPlacements())
         if (takesFocus(p))
