@@ -6,6 +6,7 @@
 
 #include "calculation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -40,6 +41,14 @@ inline constexpr std::array<double, kTrialSpeedCount + 1> kTrialSpeedCubes = [] 
     std::array<double, kTrialSpeedCount + 1> cubes{};
     for (int k = 1; k <= kTrialSpeedCount; ++k)
         cubes[k] = (k / 10.0) * (k / 10.0) * (k / 10.0);
+    return cubes;
+}();
+
+// The same after a 0 and up to 32 with cubes past every trial speed's.
+inline constexpr std::array<double, 33> kPaddedCubes = [] {
+    std::array<double, 33> cubes{};
+    for (int k = 1; k <= 32; ++k)
+        cubes[k] = k <= kTrialSpeedCount ? kTrialSpeedCubes[k] : HUGE_VAL;
     return cubes;
 }();
 
@@ -82,6 +91,33 @@ struct SpeedEstimate
         }
         return from;
     }
+
+    // The same trial as firstExactTrial, read off where the estimate meets its
+    // margin and confirmed on both sides: the condition only ever turns from
+    // false to true as the speed rises, so a trial that needs the evaluation
+    // after one that does not is the first. Bisection where the reading misses.
+    // Two divisions and two checks in place of five checks (bench_calculation
+    // typicalCase).
+    int firstExactTrialByCrossing() const
+    {
+        constexpr double kSlack = 1e-12;
+        const double reach = (1 - staticLoad - kSlack * std::fabs(staticLoad)) /
+                             (zTerm + yTerm + kSlack * (std::fabs(zTerm) + std::fabs(yTerm)));
+        // Moments that stay far below the limit up to 2 m/s need no division.
+        const double overflow =
+            largestMoment < 0x1p120 ? HUGE_VAL : StoredReal::kUpperLimit / largestMoment;
+        const double crossing = std::min(reach, overflow);
+        // The count of cubes below the crossing, by five fixed halvings.
+        int below = 0;
+        for (int step = 16; step > 0; step /= 2) {
+            if (kPaddedCubes[below + step] < crossing)
+                below += step;
+        }
+        const int k = below + 1;
+        const bool confirmed =
+            (k > kTrialSpeedCount || needsExactTrial(k)) && (k == 1 || !needsExactTrial(k - 1));
+        return confirmed ? k : firstExactTrial();
+    }
 };
 
 // A model's part of the estimate that the load case does not change.
@@ -95,9 +131,23 @@ struct SpeedEstimateConstants
 };
 SpeedEstimateConstants speedEstimateConstants(const ModelRecord &model);
 
-// The estimate for one model; mass, L1 and L3 as stored, lever the larger of |L1|, |L3|.
-SpeedEstimate speedEstimate(const SpeedEstimateConstants &constants, double mass, double l1,
-                            double l3, double lever, double staticLoad);
+// The estimate for one model; mass, L1 and L3 as stored, lever the larger of
+// |L1|, |L3|. Its terms need only be close: the slack is far wider than the
+// roundings of any way of computing them. One division serves all three where
+// the model's numbers are of ordinary size, as in the catalogue; otherwise each
+// term is divided on its own.
+inline SpeedEstimate speedEstimate(const SpeedEstimateConstants &k, double mass, double l1,
+                                   double l3, double lever, double staticLoad)
+{
+    const double impulse = k.impulsePerMass * mass * 1000;
+    const double perDivisor = impulse / k.divisor;
+    if (k.ordinaryDivisor && (std::fabs(perDivisor) >= 1e-200 || impulse == 0)) {
+        return {staticLoad, l3 * k.ratedMy * perDivisor, l1 * k.ratedMz * perDivisor,
+                lever * std::fabs(k.ratingProduct * perDivisor)};
+    }
+    const double force = impulse / k.cushionLength; // braking force at 1 m/s
+    return {staticLoad, l3 * force / k.ratedMz, l1 * force / k.ratedMy, lever * std::fabs(force)};
+}
 
 // --- Cushioning curves ----------------------------------------------------------
 

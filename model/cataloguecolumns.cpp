@@ -2,7 +2,10 @@
 
 #include "catalogue.h"
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
+#include <cmath>
 #include <cstdint>
 
 namespace korvix {
@@ -43,6 +46,33 @@ CatalogueColumns makeColumns()
             }
         }
     }
+    // Every model has every rating and a profile: the one-pass rating divides by each.
+    const auto range = [](auto factorOf, int count) {
+        CatalogueColumns::FactorRange r{factorOf(0), factorOf(0)};
+        for (int i = 1; i < count; ++i) {
+            r.lowest = std::min(r.lowest, factorOf(i));
+            r.highest = std::max(r.highest, factorOf(i));
+        }
+        assert(r.lowest > 0 && r.highest < HUGE_VAL);
+        return r;
+    };
+    c.perRating = {HUGE_VAL, 0};
+    for (const auto *ratings : {&c.ratedFz, &c.ratedFy, &c.ratedMx, &c.ratedMy, &c.ratedMz}) {
+        const CatalogueColumns::FactorRange r =
+            range([&](int i) { return 1 / (*ratings)[i]; }, kCatalogueModelCount);
+        c.perRating = {std::min(c.perRating.lowest, r.lowest),
+                       std::max(c.perRating.highest, r.highest)};
+    }
+    for (int side = 0; side < 2; ++side) {
+        c.perPointLoad[side] =
+            range([&](int i) { return 1 / c.pointLoadDivisor[side][i]; }, kDeflectedModelCount);
+        c.perOwnWeight[side] =
+            range([&](int i) { return c.ownWeightFactor[i] / c.ownWeightDivisor[side][i]; },
+                  kDeflectedModelCount);
+    }
+    for (int curve = 0; curve < kCushioningCurveCount; ++curve)
+        c.curveSlots[curve] = korvix::curveSlots(curve);
+
     int empty = 0;
     forEachSlot([&](int family, int slot) {
         bool occupied = false;

@@ -30,6 +30,20 @@ struct CatalogueColumns
     Column<double> pointLoadDivisor[2]; // as the sag formula forms it from the inertia
     Column<double> ownWeightDivisor[2];
     Column<double> ownWeightFactor;
+    // The bounds of the factors the load case's numbers are multiplied by (as
+    // near as rounding goes): one over each force and moment rating; per
+    // orientation one over the sag formula's point load divisor, and its own
+    // weight factor over its divisor.
+    struct FactorRange
+    {
+        double lowest, highest;
+    };
+    FactorRange perRating;
+    FactorRange perPointLoad[2];
+    FactorRange perOwnWeight[2];
+
+    std::array<CurveSlots, kCushioningCurveCount> curveSlots;
+
     // The first model with the same profile (inertia and mass per metre): its
     // centre supports are the same.
     Column<int> sameProfileAs[2];

@@ -28,11 +28,34 @@ public:
             (value != 0);
         return value + 0.0;
     }
+    // For a whole column of values whose range is known beforehand.
+    void require(bool inRange) { m_outside |= !inRange; }
     bool outside() const { return m_outside; }
 
 private:
     bool m_outside = false;
 };
+
+// Where every term of a column, the number times a factor within the range,
+// is 0 or lies between 2^-70 and the upper bound. The terms are formed by
+// dividing, a few roundings away from that product: far inside the slack.
+// Sums of a few such terms stay below the stored range's limit and, being
+// multiples of 2^-122, are 0 or at least that: every partial sum of the
+// column would be stored as it is, so none needs a check of its own
+// (bench_calculation typicalCase).
+bool termsInRange(double number, CatalogueColumns::FactorRange factor, double upper)
+{
+    if (number == 0)
+        return true;
+    constexpr double kRounding = 0x1p-40;
+    const double magnitude = std::fabs(number);
+    return magnitude * factor.lowest * (1 - kRounding) >= 0x1p-70 &&
+           magnitude * factor.highest * (1 + kRounding) <= upper;
+}
+
+// Six terms at most add up to a load factor, two to a deflection.
+constexpr double kLoadTermLimit = 0x1p120;
+constexpr double kSagTermLimit = 0x1.fp125;
 
 // What the pass works out before anything is written to the state.
 struct Ratings
@@ -60,22 +83,24 @@ void rateStatically(const CatalogueColumns &m, const SelectionState &s, const Lo
     r.momentX = watch.keep(c.momentX);
     r.momentY = watch.keep(c.momentY);
     r.momentZ = watch.keep(c.momentZ);
+    for (const double numerator : {c.normalLoad, c.lateralLoad, r.momentX, r.momentY, r.momentZ})
+        watch.require(termsInRange(numerator, m.perRating, kLoadTermLimit));
     Column &factor = r.loadFactor;
     for (int i = 0; i < kModels; ++i)
-        factor[i] = watch.keep(c.normalLoad / m.ratedFz[i]);
+        factor[i] = c.normalLoad / m.ratedFz[i] + 0.0;
     for (int i = 0; i < kModels; ++i)
-        factor[i] = watch.keep(factor[i] + c.lateralLoad / m.ratedFy[i]);
+        factor[i] = factor[i] + c.lateralLoad / m.ratedFy[i] + 0.0;
     const double pressure = s.Pressure;
     for (int i = 0; i < kModels; ++i) {
         if (pressure * m.thrustAt6Bar[i] / 6 < c.thrustNeeded)
             factor[i] = kOverloadMarker;
     }
     for (int i = 0; i < kModels; ++i)
-        factor[i] = watch.keep(factor[i] + r.momentX / m.ratedMx[i]);
+        factor[i] = factor[i] + r.momentX / m.ratedMx[i] + 0.0;
     for (int i = 0; i < kModels; ++i)
-        factor[i] = watch.keep(factor[i] + r.momentY / m.ratedMy[i]);
+        factor[i] = factor[i] + r.momentY / m.ratedMy[i] + 0.0;
     for (int i = 0; i < kModels; ++i)
-        factor[i] = watch.keep(factor[i] + r.momentZ / m.ratedMz[i]);
+        factor[i] = factor[i] + r.momentZ / m.ratedMz[i] + 0.0;
     for (int i = 0; i < kModels; ++i)
         factor[i] = std::fabs(factor[i]);
     // A slot without a model has no ratings; only the thrust can rule it out.
@@ -107,7 +132,7 @@ void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r
         };
         double speed = kSpeedCeiling;
         if (estimate.zTerm + estimate.yTerm >= 0) {
-            for (int k = estimate.firstExactTrial(); k <= kTrialSpeedCount; ++k) {
+            for (int k = estimate.firstExactTrialByCrossing(); k <= kTrialSpeedCount; ++k) {
                 if (stopsAt(k)) {
                     speed = r.trialSpeed;
                     break;
@@ -143,11 +168,14 @@ void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const L
     const double span = s.Stroke;
     const double span3 = span * span * span;
     const double span4 = span * span * span * span;
+    const double pointLoadTerm = load * span3;
+    watch.require(termsInRange(pointLoadTerm, m.perPointLoad[side], kSagTermLimit) &&
+                  termsInRange(span4, m.perOwnWeight[side], kSagTermLimit));
     const Column &pointLoadDivisor = m.pointLoadDivisor[side];
     const Column &ownWeightDivisor = m.ownWeightDivisor[side];
     for (int i = 0; i < kDeflectedModelCount; ++i) {
-        r.deflection[i] = watch.keep(load * span3 / pointLoadDivisor[i] +
-                                     m.ownWeightFactor[i] * span4 / ownWeightDivisor[i]);
+        r.deflection[i] = pointLoadTerm / pointLoadDivisor[i] +
+                          m.ownWeightFactor[i] * span4 / ownWeightDivisor[i] + 0.0;
     }
     for (int i = 0; i < kDeflectedModelCount; ++i) {
         if (r.deflection[i] <= kDeflectionLimit)
@@ -177,7 +205,7 @@ void writeSpeeds(const CatalogueColumns &m, SelectionState &s, const Ratings &r)
     }
     if (s.Mass > 0) {
         for (int curve = 0; curve < kCushioningCurveCount; ++curve) {
-            const CurveSlots limited = curveSlots(curve);
+            const CurveSlots &limited = m.curveSlots[curve];
             const double speed = r.curveSpeed[curve];
             for (int j = 0; j < limited.count; ++j) {
                 StoredReal &maxSpeed = entryAt(s.MaxSpeed, limited.slots[j]);

@@ -20,23 +20,6 @@ SpeedEstimateConstants speedEstimateConstants(const ModelRecord &model)
             std::fabs(divisor) >= 1e-100 && std::fabs(divisor) <= 1e100};
 }
 
-// The estimate's terms need only be close: the slack is far wider than the
-// roundings of any way of computing them. One division serves all three where
-// the model's numbers are of ordinary size, as in the catalogue; otherwise each
-// term is divided on its own.
-SpeedEstimate speedEstimate(const SpeedEstimateConstants &k, double mass, double l1, double l3,
-                            double lever, double staticLoad)
-{
-    const double impulse = k.impulsePerMass * mass * 1000;
-    const double perDivisor = impulse / k.divisor;
-    if (k.ordinaryDivisor && (std::fabs(perDivisor) >= 1e-200 || impulse == 0)) {
-        return {staticLoad, l3 * k.ratedMy * perDivisor, l1 * k.ratedMz * perDivisor,
-                lever * std::fabs(k.ratingProduct * perDivisor)};
-    }
-    const double force = impulse / k.cushionLength; // braking force at 1 m/s
-    return {staticLoad, l3 * force / k.ratedMz, l1 * force / k.ratedMy, lever * std::fabs(force)};
-}
-
 double dynamicLoadFactor(SelectionState &s, const ModelRecord &model, double staticLoad,
                          double speed)
 {
