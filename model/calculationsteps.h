@@ -149,6 +149,25 @@ inline SpeedEstimate speedEstimate(const SpeedEstimateConstants &k, double mass,
     return {staticLoad, l3 * force / k.ratedMz, l1 * force / k.ratedMy, lever * std::fabs(force)};
 }
 
+// --- Centre supports ------------------------------------------------------------
+
+// What the support search takes from a profile alone.
+struct ProfileConstants
+{
+    double inertia, massPerMetre;
+    double pointLoadDivisor;   // of the sag's point load term
+    double ownWeightPerSpan4;  // the own weight's sag over the span's fourth power
+    double ownWeightLimitSpan; // the span at which the own weight alone sags the limit
+    double pointLoadLimitSpanTimesCubeRootOfLoad; // likewise the point load alone, by the load's
+                                                  // cube root
+};
+ProfileConstants profileConstants(double inertia, double massPerMetre);
+
+// The same as findCentreSupports, with the profile's part worked out beforehand
+// and the cube root of the load given: where the load is the same for many profiles.
+SupportResult findProfileSupports(double stroke, double pointLoad, const ProfileConstants &profile,
+                                  double cubeRootOfLoad);
+
 // --- Cushioning curves ----------------------------------------------------------
 
 // The speed a curve allows for the mass, from the mass's logarithm; 0 above

@@ -37,6 +37,7 @@ CatalogueColumns makeColumns()
             const double inertia = c.inertia[side][i];
             c.pointLoadDivisor[side][i] = 48 * kElasticModulus * inertia * 1e4;
             c.ownWeightDivisor[side][i] = 384 * kElasticModulus * inertia * 1e4;
+            c.profile[side][i] = profileConstants(inertia, m.MassPerMetre);
             c.sameProfileAs[side][i] = i;
             for (int j = 0; j < i; ++j) {
                 if (c.inertia[side][j] == inertia && c.massPerMetre[j] == m.MassPerMetre) {

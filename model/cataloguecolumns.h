@@ -30,6 +30,7 @@ struct CatalogueColumns
     Column<double> pointLoadDivisor[2]; // as the sag formula forms it from the inertia
     Column<double> ownWeightDivisor[2];
     Column<double> ownWeightFactor;
+    Column<ProfileConstants> profile[2];
     // The bounds of the factors the load case's numbers are multiplied by (as
     // near as rounding goes): one over each force and moment rating; per
     // orientation one over the sag formula's point load divisor, and its own

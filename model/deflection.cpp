@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace korvix {
 
@@ -49,14 +50,10 @@ struct LimitSpan
     double span;
     bool settled;
 };
-LimitSpan limitSpan(double a, double b)
+LimitSpan limitSpan(double a, double b, double start)
 {
-    // Each term alone reaches the limit at a longer span than both together, the
-    // shorter of those two is within a factor of 2^(1/3) of s*.
-    double span = std::sqrt(std::sqrt(kDeflectionLimit / b));
-    if (a > 0)
-        span = std::min(span, std::cbrt(kDeflectionLimit / a));
-    // Halley's method: from that start three steps settle to rounding.
+    // Halley's method: from a start within 2^(1/3) of s* three steps settle to rounding.
+    double span = start;
     bool settled = false;
     for (int i = 0; i < 8; ++i) {
         const double excess = span * span * span * (a + b * span) - kDeflectionLimit;
@@ -124,6 +121,43 @@ SupportResult searchCentreSupports(double stroke, double pointLoad, double inert
     return {enough, enoughSag};
 }
 
+// Terms near the end of the doubles' range lose the precision the shortcut
+// below relies on.
+constexpr double kTiny = 1e-280;
+
+// The count from the settled s*, where it can be told without a search.
+// With a load that does not push against the weight every rounded step of the
+// sag is monotonic in the span, so the computed sag never rises as the count
+// grows and the least count is the same whichever way it is found. The settled
+// s* decides the count below the guess without its sag where that count's span
+// lies clearly beyond s* (s* is exact to a few roundings, far inside the
+// margin): its sag is then clearly above the limit (the sag grows at least as
+// the cube of the span). That saves one of the two evaluations a right guess
+// needs (bench_calculation longestStroke, hugeStroke).
+std::optional<SupportResult> countFromSettledSpan(double stroke, double pointLoad, double inertia,
+                                                  double massPerMetre, LimitSpan limit)
+{
+    const double span = limit.span;
+    if (!limit.settled || stroke / span >= kMaxSpanCount / 4)
+        return std::nullopt;
+    const double guess = std::max(2.0, std::ceil(stroke / span));
+    const auto sag = [&](double count) {
+        return spanDeflection(stroke / count, pointLoad, inertia, massPerMetre);
+    };
+    const double guessSag = sag(guess);
+    if (guessSag > kDeflectionLimit)
+        return std::nullopt;
+    if (guess == 2 || stroke / (guess - 1) >= span * (1 + 1e-12) ||
+        sag(guess - 1) > kDeflectionLimit)
+        return SupportResult{guess, guessSag};
+    return std::nullopt;
+}
+
+bool countFromSpanHolds(double stroke, double a, double b)
+{
+    return stroke > 0 && a >= 0 && b >= kTiny && (a == 0 || a >= kTiny);
+}
+
 } // namespace
 
 SupportResult findCentreSupports(double stroke, double pointLoad, double inertia,
@@ -137,26 +171,51 @@ SupportResult findCentreSupports(double stroke, double pointLoad, double inertia
     // need billions.
     const double a = pointLoad / (48 * kElasticModulus * inertia * 1e4);
     const double b = 5 * (0.01 * massPerMetre) / (384 * kElasticModulus * inertia * 1e4);
-    const LimitSpan limit = stroke > 0 && a >= 0 && b > 0 ? limitSpan(a, b) : LimitSpan{0, false};
-    const double span = limit.span;
-    const double guess = span > 0 ? std::max(2.0, std::ceil(stroke / span)) : 2;
-    // Terms near the end of the doubles' range lose the precision the shortcut
-    // below relies on.
-    constexpr double kTiny = 1e-280;
-    if (!limit.settled || guess >= kMaxSpanCount / 2 || b < kTiny || (a != 0 && a < kTiny))
-        return searchCentreSupports(stroke, pointLoad, inertia, massPerMetre, guess);
-    // With a load that does not push against the weight every rounded step of
-    // the sag is monotonic in the span, so the computed sag never rises as the
-    // count grows and the least count is the same whichever way it is found.
-    // The settled s* decides the count below the guess without its sag where
-    // that count's span lies clearly beyond s*: its sag is then clearly above
-    // the limit (the sag grows at least as the cube of the span). That saves
-    // one of the two evaluations a right guess needs (bench_calculation
-    // longestStroke, hugeStroke).
-    const double guessSag = spanDeflection(stroke / guess, pointLoad, inertia, massPerMetre);
-    if (guessSag <= kDeflectionLimit && (guess == 2 || stroke / (guess - 1) >= span * (1 + 1e-10)))
-        return {guess, guessSag};
+    LimitSpan limit{0, false};
+    if (stroke > 0 && a >= 0 && b > 0) {
+        // Each term alone reaches the limit at a longer span than both together,
+        // the shorter of those two is within a factor of 2^(1/3) of s*.
+        double start = std::sqrt(std::sqrt(kDeflectionLimit / b));
+        if (a > 0)
+            start = std::min(start, std::cbrt(kDeflectionLimit / a));
+        limit = limitSpan(a, b, start);
+    }
+    if (countFromSpanHolds(stroke, a, b)) {
+        if (const auto supports =
+                countFromSettledSpan(stroke, pointLoad, inertia, massPerMetre, limit))
+            return *supports;
+    }
+    const double guess = limit.span > 0 ? std::max(2.0, std::ceil(stroke / limit.span)) : 2;
     return searchCentreSupports(stroke, pointLoad, inertia, massPerMetre, guess);
+}
+
+SupportResult findProfileSupports(double stroke, double pointLoad, const ProfileConstants &profile,
+                                  double cubeRootOfLoad)
+{
+    const double a = pointLoad / profile.pointLoadDivisor;
+    const double b = profile.ownWeightPerSpan4;
+    if (countFromSpanHolds(stroke, a, b)) {
+        double start = profile.ownWeightLimitSpan;
+        if (a > 0)
+            start = std::min(start, profile.pointLoadLimitSpanTimesCubeRootOfLoad / cubeRootOfLoad);
+        if (const auto supports = countFromSettledSpan(
+                stroke, pointLoad, profile.inertia, profile.massPerMetre, limitSpan(a, b, start)))
+            return *supports;
+    }
+    return findCentreSupports(stroke, pointLoad, profile.inertia, profile.massPerMetre);
+}
+
+ProfileConstants profileConstants(double inertia, double massPerMetre)
+{
+    ProfileConstants p{};
+    p.inertia = inertia;
+    p.massPerMetre = massPerMetre;
+    // As findCentreSupports forms them.
+    p.pointLoadDivisor = 48 * kElasticModulus * inertia * 1e4;
+    p.ownWeightPerSpan4 = 5 * (0.01 * massPerMetre) / (384 * kElasticModulus * inertia * 1e4);
+    p.ownWeightLimitSpan = std::sqrt(std::sqrt(kDeflectionLimit / p.ownWeightPerSpan4));
+    p.pointLoadLimitSpanTimesCubeRootOfLoad = std::cbrt(kDeflectionLimit * p.pointLoadDivisor);
+    return p;
 }
 
 ProfileSupports::ProfileSupports(double stroke) : m_stroke(stroke) {}

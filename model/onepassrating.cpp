@@ -177,6 +177,7 @@ void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const L
         r.deflection[i] = pointLoadTerm / pointLoadDivisor[i] +
                           m.ownWeightFactor[i] * span4 / ownWeightDivisor[i] + 0.0;
     }
+    double cubeRootOfLoad = 0; // once, where some profile needs supports
     for (int i = 0; i < kDeflectedModelCount; ++i) {
         if (r.deflection[i] <= kDeflectionLimit)
             continue;
@@ -186,8 +187,10 @@ void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const L
             r.centreSupportCount[i] = r.centreSupportCount[same];
             continue;
         }
+        if (cubeRootOfLoad == 0)
+            cubeRootOfLoad = std::cbrt(load);
         const SupportResult supports =
-            findCentreSupports(span, load, m.inertia[side][i], m.massPerMetre[i]);
+            findProfileSupports(span, load, m.profile[side][i], cubeRootOfLoad);
         r.supportedDeflection[i] = watch.keep(supports.supportedDeflection);
         r.centreSupportCount[i] = watch.keep(supports.spanCount - 1);
     }
