@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace korvix {
 
@@ -19,13 +21,14 @@ class StoreWatch
 {
 public:
     // The value as a stored real holds it, where it holds it unchanged (or as 0
-    // for -0); otherwise the flag goes up.
+    // for -0); otherwise the flag goes up. The test on the exponent's bits is
+    // the stored real's own, without its branch.
     double keep(double value)
     {
-        const double magnitude = std::fabs(value);
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const auto biasedExponent = static_cast<unsigned>(bits >> 52) & 0x7ffU;
         m_outside |=
-            !((magnitude >= StoredReal::kLowerLimit) & (magnitude < StoredReal::kUpperLimit)) &
-            (value != 0);
+            (biasedExponent - kLowestBiasedExponent > kBiasedExponentSpan) & ((bits << 1) != 0);
         return value + 0.0;
     }
     // For a whole column of values whose range is known beforehand.
@@ -33,6 +36,10 @@ public:
     bool outside() const { return m_outside; }
 
 private:
+    // Magnitudes from 2^-128 up to below 2^127.
+    static constexpr unsigned kLowestBiasedExponent = 1023 - 128;
+    static constexpr unsigned kBiasedExponentSpan = 126 + 128;
+
     bool m_outside = false;
 };
 
@@ -60,18 +67,20 @@ constexpr double kSagTermLimit = 0x1.fp125;
 // What the pass works out before anything is written to the state.
 struct Ratings
 {
-    Column loadFactor{};
+    // Filled by the pass where it is read; left unset, not cleared, as it is
+    // made on every run.
+    Column loadFactor;
     double emptyLoadFactor = 0;
     double momentX = 0, momentY = 0, momentZ = 0;
 
-    Column maxSpeed{};
+    Column maxSpeed;
     std::array<double, kCushioningCurveCount> curveSpeed{};
     double trialSpeed = 0;
 
     double beamLoad = 0;
-    Column deflection{};
-    Column supportedDeflection{};
-    Column centreSupportCount{};
+    Column deflection;
+    Column supportedDeflection;
+    Column centreSupportCount;
 };
 
 // Each term for every model before the next, so that the divisions of
