@@ -55,7 +55,8 @@ inline constexpr std::array<double, 33> kPaddedCubes = [] {
 // The dynamic load factor is LoadFactor + D * v^3 for a constant D, so a cheap
 // estimate rules out every trial speed whose factor lies clearly below 1 and
 // whose moments lie clearly inside the stored range; only the others need the
-// exact evaluation, which costs several divisions and stores.
+// exact evaluation, which costs several divisions and stores
+// (bench_calculation slowestSpeedSearch).
 struct SpeedEstimate
 {
     double staticLoad;

@@ -2,7 +2,8 @@
 
 // The built-in catalogue held column by column, with what each model's
 // formulas take from the catalogue alone worked out once: the rating of all
-// models in one pass reads it instead of the state's table of records.
+// models in one pass reads it instead of the state's table of records
+// (bench_calculation typicalCase).
 
 #include "calculationsteps.h"
 
@@ -46,7 +47,7 @@ struct CatalogueColumns
     std::array<CurveSlots, kCushioningCurveCount> curveSlots;
 
     // The first model with the same profile (inertia and mass per metre): its
-    // centre supports are the same.
+    // centre supports are the same and searched once (bench_calculation longestStroke).
     Column<int> sameProfileAs[2];
 };
 

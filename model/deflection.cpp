@@ -168,7 +168,7 @@ SupportResult findCentreSupports(double stroke, double pointLoad, double inertia
     // every shorter one is too (the sag falls with the span wherever it is above
     // the limit), so the count is bracketed around a first guess and then
     // bisected, instead of trying one count after another: a long stroke may
-    // need billions.
+    // need billions (bench_calculation hugeStroke).
     const double a = pointLoad / (48 * kElasticModulus * inertia * 1e4);
     const double b = 5 * (0.01 * massPerMetre) / (384 * kElasticModulus * inertia * 1e4);
     LimitSpan limit{0, false};

@@ -186,7 +186,9 @@ void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const L
         r.deflection[i] = pointLoadTerm / pointLoadDivisor[i] +
                           m.ownWeightFactor[i] * span4 / ownWeightDivisor[i] + 0.0;
     }
-    double cubeRootOfLoad = 0; // once, where some profile needs supports
+    // Once, and only where some profile needs supports: a cube root costs as
+    // much as a profile's whole search (bench_calculation longestStroke).
+    double cubeRootOfLoad = 0;
     for (int i = 0; i < kDeflectedModelCount; ++i) {
         if (r.deflection[i] <= kDeflectionLimit)
             continue;

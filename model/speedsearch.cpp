@@ -36,9 +36,9 @@ double dynamicLoadFactor(SelectionState &s, const ModelRecord &model, double sta
 namespace {
 
 // The speed search, handing back the last dynamic load factor it evaluated.
-// One function for the calculation and for anything that shows the stop: the
-// estimate then stays inlined into its only caller, and keeping the factor
-// costs a register move.
+// One function for the calculation and for anything that shows the stop:
+// keeping the factor costs a register move (bench_calculation
+// slowestSpeedSearch).
 double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoad,
                    double &stoppingFactor)
 {

@@ -36,7 +36,8 @@ public:
     constexpr double value() const noexcept { return m_value; }
 
     // The value as it would be stored; throws FloatingPointError when it cannot be.
-    // Inline: the calculation stores thousands of values per run, many of them 0.
+    // Inline: the calculation stores thousands of values per run, many of them 0
+    // (bench_calculation typicalCase).
     // A binary exponent from -128 to 126 is exactly a magnitude in range; 0 (of
     // either sign) is kept as +0; all else is rare and taken out of line.
     static double checked(double value)
