@@ -143,7 +143,7 @@ SupportResult findCentreSupports(double stroke, double pointLoad, double inertia
 // The centre supports of each profile. Within one run the stroke and the beam
 // load are the same for every model, and the same profile serves several
 // families, so each profile's supports are searched once and reused: the same
-// inputs to the same function, so the same bits.
+// inputs to the same function, so the same bits (bench_calculation longestStroke).
 class ProfileSupports
 {
 public:

@@ -1,9 +1,11 @@
 #include "calculation.h"
+#include "calculationsteps.h"
 #include "loadcasefixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -52,6 +54,46 @@ double speedOneByOne(const SelectionState &s, int family, int slot)
     return 2.0;
 }
 
+// Every table and working value the calculation writes, bit for bit.
+void compareBits(const SelectionState &actual, const SelectionState &expected)
+{
+    const ResultTable SelectionState::*tables[] = {
+        &SelectionState::LoadFactor, &SelectionState::MaxSpeed, &SelectionState::Deflection,
+        &SelectionState::SupportedDeflection, &SelectionState::CentreSupportCount};
+    const char *names[] = {"LoadFactor", "MaxSpeed", "Deflection", "SupportedDeflection",
+                           "CentreSupportCount"};
+    for (int t = 0; t < 5; ++t)
+        for (int family = 1; family <= kFamilyCount; ++family)
+            for (int slot = 1; slot <= kSlotCount; ++slot) {
+                const double a = (actual.*tables[t])[family][slot];
+                const double e = (expected.*tables[t])[family][slot];
+                QVERIFY2(std::bit_cast<quint64>(a) == std::bit_cast<quint64>(e),
+                         qPrintable(QString("%1[%2][%3]: %4, expected %5")
+                                        .arg(names[t])
+                                        .arg(family)
+                                        .arg(slot)
+                                        .arg(a, 0, 'g', 17)
+                                        .arg(e, 0, 'g', 17)));
+            }
+    const StoredReal SelectionState::*working[] = {
+        &SelectionState::MomentX, &SelectionState::MomentY, &SelectionState::MomentZ,
+        &SelectionState::TrialSpeed, &SelectionState::BeamLoad};
+    for (const auto value : working)
+        QCOMPARE(std::bit_cast<quint64>((actual.*value).value()),
+                 std::bit_cast<quint64>((expected.*value).value()));
+}
+
+// The error text of a rating, empty where it succeeded.
+template <typename Rate> QString errorOf(Rate rate, SelectionState &state)
+{
+    try {
+        rate(state);
+    } catch (const FloatingPointError &error) {
+        return error.what();
+    }
+    return {};
+}
+
 } // namespace
 
 class TestCalculation : public QObject
@@ -70,6 +112,8 @@ private slots:
     void longStrokeIsAnsweredAtOnce();
     void earlierSupportCountIsKept();
     void overflowStopsTheCalculation();
+    void unkeptValueLeavesTheStepByStepState_data();
+    void unkeptValueLeavesTheStepByStepState();
     void loadFactorIsNeverNegative();
     void cushioningSpeedIsRoundedAsWritten();
 };
@@ -347,6 +391,46 @@ void TestCalculation::overflowStopsTheCalculation()
 
     SelectionState deflected = loadCase("stroke=1e38");
     QVERIFY_THROWS_EXCEPTION(FloatingPointError, Berechnung(deflected));
+}
+
+void TestCalculation::unkeptValueLeavesTheStepByStepState_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("otherCatalogue");
+    QTest::addColumn<QString>("error");
+    const QString overflow = kOverflowText;
+    QTest::newRow("moment about x") << "s3=1e30 fy=1e30" << false << overflow;
+    QTest::newRow("braking moment") << "mass=1e30 l1=1e20" << false << overflow;
+    QTest::newRow("beam load") << "fz=1e38 mass=1e37" << false << overflow;
+    QTest::newRow("deflection") << "stroke=1e38" << false << overflow;
+    QTest::newRow("load term too small to keep") << "fz=1e-37 stroke=5000" << false << QString();
+    QTest::newRow("moment too small to keep") << "s1=1e-20 fx=1e-20" << false << QString();
+    QTest::newRow("another catalogue") << "mass=10 stroke=5000" << true << QString();
+}
+
+void TestCalculation::unkeptValueLeavesTheStepByStepState()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, otherCatalogue);
+    QFETCH(QString, error);
+    // Results of an earlier case stay in the state, as in the window: an error
+    // leaves some of them and overwrites others.
+    SelectionState earlier = loadCase("mass=20 l1=40 l3=10 stroke=6000");
+    Berechnung(earlier);
+    SelectionState state = loadCase(line);
+    for (auto table :
+         {&SelectionState::LoadFactor, &SelectionState::MaxSpeed, &SelectionState::Deflection,
+          &SelectionState::SupportedDeflection, &SelectionState::CentreSupportCount})
+        state.*table = earlier.*table;
+    state.TrialSpeed = earlier.TrialSpeed;
+    state.BeamLoad = earlier.BeamLoad;
+    if (otherCatalogue)
+        state.ModelCatalogue[2][3].RatedMy *= 2;
+
+    SelectionState stepByStep = state;
+    QCOMPARE(errorOf(Berechnung, state), error);
+    QCOMPARE(errorOf(rateStepByStep, stepByStep), error);
+    compareBits(state, stepByStep);
 }
 
 void TestCalculation::loadFactorIsNeverNegative()

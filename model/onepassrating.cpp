@@ -1,0 +1,299 @@
+#include "onepassrating.h"
+
+#include "cataloguecolumns.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace korvix {
+
+namespace {
+
+constexpr int kModels = kCatalogueModelCount;
+using Column = std::array<double, kModels>;
+
+// Every value the pass would store goes through here: one flag for the pass in
+// place of a branch on each store (bench_calculation typicalCase).
+class StoreWatch
+{
+public:
+    // The value as a stored real holds it, where it holds it unchanged (or as 0
+    // for -0); otherwise the flag goes up. The test on the exponent's bits is
+    // the stored real's own, without its branch.
+    double keep(double value)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const auto biasedExponent = static_cast<unsigned>(bits >> 52) & 0x7ffU;
+        m_outside |=
+            (biasedExponent - kLowestBiasedExponent > kBiasedExponentSpan) & ((bits << 1) != 0);
+        return value + 0.0;
+    }
+    // For a whole column of values whose range is known beforehand.
+    void require(bool inRange) { m_outside |= !inRange; }
+    bool outside() const { return m_outside; }
+
+private:
+    // Magnitudes from 2^-128 up to below 2^127.
+    static constexpr unsigned kLowestBiasedExponent = 1023 - 128;
+    static constexpr unsigned kBiasedExponentSpan = 126 + 128;
+
+    bool m_outside = false;
+};
+
+// Where every term of a column, the number times a factor within the range,
+// is 0 or lies between 2^-70 and the upper bound. The terms are formed by
+// dividing, a few roundings away from that product: far inside the slack.
+// Sums of a few such terms stay below the stored range's limit and, being
+// multiples of 2^-122, are 0 or at least that: every partial sum of the
+// column would be stored as it is, so none needs a check of its own
+// (bench_calculation typicalCase).
+bool termsInRange(double number, CatalogueColumns::FactorRange factor, double upper)
+{
+    if (number == 0)
+        return true;
+    constexpr double kRounding = 0x1p-40;
+    const double magnitude = std::fabs(number);
+    return magnitude * factor.lowest * (1 - kRounding) >= 0x1p-70 &&
+           magnitude * factor.highest * (1 + kRounding) <= upper;
+}
+
+// Six terms at most add up to a load factor, two to a deflection.
+constexpr double kLoadTermLimit = 0x1p120;
+constexpr double kSagTermLimit = 0x1.fp125;
+
+// What the pass works out before anything is written to the state.
+struct Ratings
+{
+    // Filled by the pass where it is read; left unset, not cleared, as it is
+    // made on every run.
+    Column loadFactor;
+    double emptyLoadFactor = 0;
+    double momentX = 0, momentY = 0, momentZ = 0;
+
+    Column maxSpeed;
+    std::array<double, kCushioningCurveCount> curveSpeed{};
+    double trialSpeed = 0;
+
+    double beamLoad = 0;
+    Column deflection;
+    Column supportedDeflection;
+    Column centreSupportCount;
+};
+
+// Each term for every model before the next, so that the divisions of
+// neighbouring models run side by side (bench_calculation typicalCase). Within
+// a model the terms are added in the formula's order, as ever.
+void rateStatically(const CatalogueColumns &m, const SelectionState &s, const LoadCaseTerms &c,
+                    Ratings &r, StoreWatch &watch)
+{
+    r.momentX = watch.keep(c.momentX);
+    r.momentY = watch.keep(c.momentY);
+    r.momentZ = watch.keep(c.momentZ);
+    for (const double numerator : {c.normalLoad, c.lateralLoad, r.momentX, r.momentY, r.momentZ})
+        watch.require(termsInRange(numerator, m.perRating, kLoadTermLimit));
+    Column &factor = r.loadFactor;
+    for (int i = 0; i < kModels; ++i)
+        factor[i] = c.normalLoad / m.ratedFz[i] + 0.0;
+    for (int i = 0; i < kModels; ++i)
+        factor[i] = factor[i] + c.lateralLoad / m.ratedFy[i] + 0.0;
+    const double pressure = s.Pressure;
+    for (int i = 0; i < kModels; ++i) {
+        if (pressure * m.thrustAt6Bar[i] / 6 < c.thrustNeeded)
+            factor[i] = kOverloadMarker;
+    }
+    for (int i = 0; i < kModels; ++i)
+        factor[i] = factor[i] + r.momentX / m.ratedMx[i] + 0.0;
+    for (int i = 0; i < kModels; ++i)
+        factor[i] = factor[i] + r.momentY / m.ratedMy[i] + 0.0;
+    for (int i = 0; i < kModels; ++i)
+        factor[i] = factor[i] + r.momentZ / m.ratedMz[i] + 0.0;
+    for (int i = 0; i < kModels; ++i)
+        factor[i] = std::fabs(factor[i]);
+    // A slot without a model has no ratings; only the thrust can rule it out.
+    r.emptyLoadFactor = 0 < c.thrustNeeded ? kOverloadMarker : 0.0;
+}
+
+// The speed search of every cushioned model, trial for trial as the search one
+// model at a time takes it, so the same trials are evaluated and the last one
+// leaves the same working values.
+void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r, StoreWatch &watch)
+{
+    const double mass = s.Mass;
+    const double l1 = s.L1;
+    const double l3 = s.L3;
+    const double lever = std::max(std::fabs(l3), std::fabs(l1));
+    for (int i = kFirstCushionedModel; i < kModels; ++i) {
+        const double staticLoad = r.loadFactor[i];
+        const SpeedEstimate estimate =
+            speedEstimate(m.speedEstimate[i], mass, l1, l3, lever, staticLoad);
+        const auto stopsAt = [&](int k) {
+            const double v = k / 10.0;
+            r.trialSpeed = v;
+            const double kineticEnergy = 0.5 * mass * (v * v) * 1000;
+            const double brakingForce =
+                5.0 / 3.0 * v * m.cushionForceFactor[i] * kineticEnergy / m.cushionLength[i];
+            r.momentZ = watch.keep(l3 * brakingForce);
+            r.momentY = watch.keep(l1 * brakingForce);
+            return staticLoad + r.momentZ / m.ratedMz[i] + r.momentY / m.ratedMy[i] >= 1;
+        };
+        double speed = kSpeedCeiling;
+        if (estimate.zTerm + estimate.yTerm >= 0) {
+            for (int k = estimate.firstExactTrialByCrossing(); k <= kTrialSpeedCount; ++k) {
+                if (stopsAt(k)) {
+                    speed = r.trialSpeed;
+                    break;
+                }
+            }
+        } else {
+            for (int k = 1; k <= kTrialSpeedCount; ++k) {
+                if (estimate.needsExactTrial(k) && stopsAt(k)) {
+                    speed = r.trialSpeed;
+                    break;
+                }
+            }
+        }
+        r.maxSpeed[i] = speed;
+    }
+    // The curves take the logarithm of the mass, which only a positive mass has.
+    if (s.Mass > 0) {
+        const double logOfMass = std::log(mass);
+        for (int curve = 0; curve < kCushioningCurveCount; ++curve)
+            r.curveSpeed[curve] = watch.keep(curveSpeedOf(curve, mass, logOfMass));
+        r.trialSpeed = r.curveSpeed[kCushioningCurveCount - 1];
+    }
+}
+
+// The sag over the whole stroke of every model that has one computed, and the
+// centre supports once for each profile that needs them.
+void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const LoadCaseTerms &c,
+                     Ratings &r, StoreWatch &watch)
+{
+    const int side = s.CarriagePosition == CarriagePosition::Side ? 1 : 0;
+    const double load = watch.keep(beamLoad(s, c.weight));
+    r.beamLoad = load;
+    const double span = s.Stroke;
+    const double span3 = span * span * span;
+    const double span4 = span * span * span * span;
+    const double pointLoadTerm = load * span3;
+    watch.require(termsInRange(pointLoadTerm, m.perPointLoad[side], kSagTermLimit) &&
+                  termsInRange(span4, m.perOwnWeight[side], kSagTermLimit));
+    const Column &pointLoadDivisor = m.pointLoadDivisor[side];
+    const Column &ownWeightDivisor = m.ownWeightDivisor[side];
+    for (int i = 0; i < kDeflectedModelCount; ++i) {
+        r.deflection[i] = pointLoadTerm / pointLoadDivisor[i] +
+                          m.ownWeightFactor[i] * span4 / ownWeightDivisor[i] + 0.0;
+    }
+    // Once, and only where some profile needs supports: a cube root costs as
+    // much as a profile's whole search (bench_calculation longestStroke).
+    double cubeRootOfLoad = 0;
+    for (int i = 0; i < kDeflectedModelCount; ++i) {
+        if (r.deflection[i] <= kDeflectionLimit)
+            continue;
+        const int same = m.sameProfileAs[side][i];
+        if (same < i) {
+            r.supportedDeflection[i] = r.supportedDeflection[same];
+            r.centreSupportCount[i] = r.centreSupportCount[same];
+            continue;
+        }
+        if (cubeRootOfLoad == 0)
+            cubeRootOfLoad = std::cbrt(load);
+        const SupportResult supports =
+            findProfileSupports(span, load, m.profile[side][i], cubeRootOfLoad);
+        r.supportedDeflection[i] = watch.keep(supports.supportedDeflection);
+        r.centreSupportCount[i] = watch.keep(supports.spanCount - 1);
+    }
+}
+
+void writeSpeeds(const CatalogueColumns &m, SelectionState &s, const Ratings &r)
+{
+    for (int i = kFirstCushionedModel; i < kModels; ++i)
+        entryAt(s.MaxSpeed, m.slot[i]) = r.maxSpeed[i];
+    // A slot without a model has no cushioning: no speed; the light family's
+    // first slots are not searched.
+    for (const CatalogueSlot at : m.emptySlot) {
+        if (at.family != familyNumber(ModelFamily::Lite))
+            entryAt(s.MaxSpeed, at) = 0.0;
+    }
+    if (s.Mass > 0) {
+        for (int curve = 0; curve < kCushioningCurveCount; ++curve) {
+            const CurveSlots &limited = m.curveSlots[curve];
+            const double speed = r.curveSpeed[curve];
+            for (int j = 0; j < limited.count; ++j) {
+                StoredReal &maxSpeed = entryAt(s.MaxSpeed, limited.slots[j]);
+                if (speed < maxSpeed)
+                    maxSpeed = speed;
+            }
+        }
+    }
+    s.TrialSpeed = r.trialSpeed;
+}
+
+void writeDeflections(const CatalogueColumns &m, SelectionState &s, const Ratings &r)
+{
+    s.BeamLoad = r.beamLoad;
+    for (int i = 0; i < kDeflectedModelCount; ++i) {
+        const CatalogueSlot at = m.slot[i];
+        entryAt(s.Deflection, at) = r.deflection[i];
+        if (r.deflection[i] <= kDeflectionLimit) {
+            entryAt(s.SupportedDeflection, at) = 0.0;
+        } else {
+            entryAt(s.SupportedDeflection, at) = r.supportedDeflection[i];
+            entryAt(s.CentreSupportCount, at) = r.centreSupportCount[i];
+        }
+    }
+}
+
+} // namespace
+
+bool rateInOnePass(SelectionState &s)
+{
+    if (!holdsBuiltInCatalogue(s))
+        return false;
+    const CatalogueColumns &m = catalogueColumns();
+    const LoadCaseTerms c = loadCaseTerms(s);
+    const bool cushionedOutside = s.MassCushionedExternally;
+    const bool horizontal = s.MountingPosition == MountingPosition::Horizontal;
+    StoreWatch watch;
+    Ratings r;
+    rateStatically(m, s, c, r, watch);
+    r.trialSpeed = s.TrialSpeed;
+    if (!cushionedOutside)
+        searchSpeeds(m, s, r, watch);
+    if (horizontal)
+        rateDeflections(m, s, c, r, watch);
+    if (watch.outside())
+        return false;
+
+    // Every value is known to be kept as it is: from here on nothing throws.
+    if (!cushionedOutside) {
+        // The first three light models have no cushioning of their own.
+        for (int i = 0; i < kFirstCushionedModel; ++i)
+            r.loadFactor[i] = kOverloadMarker;
+    }
+    for (int i = 0; i < kModels; ++i)
+        entryAt(s.LoadFactor, m.slot[i]) = r.loadFactor[i];
+    for (const CatalogueSlot at : m.emptySlot)
+        entryAt(s.LoadFactor, at) = r.emptyLoadFactor;
+    s.MomentX = r.momentX;
+    s.MomentY = r.momentY;
+    s.MomentZ = r.momentZ;
+    if (cushionedOutside)
+        forEachSlot([&](int family, int slot) { s.MaxSpeed[family][slot] = kSpeedCeiling; });
+    else
+        writeSpeeds(m, s, r);
+    if (horizontal) {
+        writeDeflections(m, s, r);
+    } else {
+        for (int family = 1; family < familyNumber(ModelFamily::HeavyDutyPrecision); ++family)
+            for (int slot = 1; slot <= kSlotCount; ++slot) {
+                s.Deflection[family][slot] = 0.0;
+                s.SupportedDeflection[family][slot] = 0.0;
+            }
+    }
+    return true;
+}
+
+} // namespace korvix
