@@ -35,6 +35,15 @@ void rateDeflections(SelectionState &state, double weight);
 
 inline constexpr int kTrialSpeedCount = 20; // 0.1 to 2.0 m/s
 
+// Each trial speed k / 10 as the division gives it, looked up in place of
+// dividing on every trial (bench_calculation typicalCase).
+inline constexpr std::array<double, kTrialSpeedCount + 1> kTrialSpeeds = [] {
+    std::array<double, kTrialSpeedCount + 1> speeds{};
+    for (int k = 1; k <= kTrialSpeedCount; ++k)
+        speeds[k] = k / 10.0;
+    return speeds;
+}();
+
 // (k / 10)^3 for each trial speed k / 10, rounded as the three-factor product.
 // k / 10 is the double nearest to the trial speed; k * 0.1 is not always.
 inline constexpr std::array<double, kTrialSpeedCount + 1> kTrialSpeedCubes = [] {
@@ -74,6 +83,18 @@ struct SpeedEstimate
         const bool mayReachOne = estimate >= 1 - spread;
         const bool mayOverflow = largestMoment * cube >= StoredReal::kUpperLimit * (1 - kSlack);
         return mayReachOne || mayOverflow;
+    }
+
+    // True where the exact evaluation surely finds the factor at 1 or above,
+    // by the same slack, with the moments far below the largest stored value.
+    bool surelyReachesOne(int k) const
+    {
+        constexpr double kSlack = 1e-12;
+        const double cube = kTrialSpeedCubes[k];
+        const double estimate = staticLoad + (zTerm + yTerm) * cube;
+        const double spread =
+            kSlack * (std::fabs(staticLoad) + (std::fabs(zTerm) + std::fabs(yTerm)) * cube) + 1e-30;
+        return estimate >= 1 + spread && largestMoment * cube < StoredReal::kUpperLimit * 0x1p-8;
     }
 
     // The first trial speed that needs the exact evaluation, kTrialSpeedCount + 1

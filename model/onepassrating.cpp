@@ -83,6 +83,35 @@ struct Ratings
     Column centreSupportCount;
 };
 
+// Whether the thrust at the stored pressure, the product given, divided by 6
+// falls short of the thrust needed, decided without the division wherever the
+// product lies clearly to one side: the quotient is within a rounding of the
+// exact one, far inside the margin (bench_calculation typicalCase). Near the
+// bound, and for values without a margin (infinite, not a number), the
+// division decides as ever.
+class ThrustTest
+{
+public:
+    explicit ThrustTest(double needed)
+        : m_needed(needed), m_sixfold(6 * needed),
+          m_margin(0x1p-40 * std::fabs(m_sixfold) + 0x1p-1000)
+    {}
+
+    bool operator()(double product) const
+    {
+        if (product < m_sixfold - m_margin)
+            return true;
+        if (product > m_sixfold + m_margin)
+            return false;
+        return product / 6 < m_needed;
+    }
+
+private:
+    double m_needed;
+    double m_sixfold;
+    double m_margin;
+};
+
 // Each term for every model before the next, so that the divisions of
 // neighbouring models run side by side (bench_calculation typicalCase). Within
 // a model the terms are added in the formula's order, as ever.
@@ -100,8 +129,9 @@ void rateStatically(const CatalogueColumns &m, const SelectionState &s, const Lo
     for (int i = 0; i < kModels; ++i)
         factor[i] = factor[i] + c.lateralLoad / m.ratedFy[i] + 0.0;
     const double pressure = s.Pressure;
+    const ThrustTest isShort(c.thrustNeeded);
     for (int i = 0; i < kModels; ++i) {
-        if (pressure * m.thrustAt6Bar[i] / 6 < c.thrustNeeded)
+        if (isShort(pressure * m.thrustAt6Bar[i]))
             factor[i] = kOverloadMarker;
     }
     for (int i = 0; i < kModels; ++i)
@@ -116,6 +146,11 @@ void rateStatically(const CatalogueColumns &m, const SelectionState &s, const Lo
     r.emptyLoadFactor = 0 < c.thrustNeeded ? kOverloadMarker : 0.0;
 }
 
+double staticLoad(const Ratings &r, int i)
+{
+    return r.loadFactor[i];
+}
+
 // The speed search of every cushioned model, trial for trial as the search one
 // model at a time takes it, so the same trials are evaluated and the last one
 // leaves the same working values.
@@ -125,38 +160,60 @@ void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r
     const double l1 = s.L1;
     const double l3 = s.L3;
     const double lever = std::max(std::fabs(l3), std::fabs(l1));
+    // A trial as the search one model at a time evaluates it, leaving its
+    // speed and moments as the working values.
+    const auto exactTrial = [&](int i, int k) {
+        const double v = kTrialSpeeds[k];
+        r.trialSpeed = v;
+        const double kineticEnergy = 0.5 * mass * (v * v) * 1000;
+        const double brakingForce =
+            5.0 / 3.0 * v * m.cushionForceFactor[i] * kineticEnergy / m.cushionLength[i];
+        r.momentZ = watch.keep(l3 * brakingForce);
+        r.momentY = watch.keep(l1 * brakingForce);
+        return staticLoad(r, i) + r.momentZ / m.ratedMz[i] + r.momentY / m.ratedMy[i] >= 1;
+    };
+    int lastModel = -1;
+    int lastTrial = 0;
     for (int i = kFirstCushionedModel; i < kModels; ++i) {
-        const double staticLoad = r.loadFactor[i];
         const SpeedEstimate estimate =
-            speedEstimate(m.speedEstimate[i], mass, l1, l3, lever, staticLoad);
+            speedEstimate(m.speedEstimate[i], mass, l1, l3, lever, staticLoad(r, i));
+        // Moments that are 0 or far above the smallest stored value need no
+        // check of their own.
+        const auto momentsKept = [&](int k) {
+            const double cube = kTrialSpeedCubes[k];
+            return (l3 == 0 || std::fabs(estimate.zTerm) * m.ratedMz[i] * cube >= 0x1p-100) &&
+                   (l1 == 0 || std::fabs(estimate.yTerm) * m.ratedMy[i] * cube >= 0x1p-100);
+        };
+        // A trial whose estimate lies clearly above 1 stops without its three
+        // divisions; only the pass's last trial leaves its working values, and
+        // that one is evaluated again below (bench_calculation typicalCase).
         const auto stopsAt = [&](int k) {
-            const double v = k / 10.0;
-            r.trialSpeed = v;
-            const double kineticEnergy = 0.5 * mass * (v * v) * 1000;
-            const double brakingForce =
-                5.0 / 3.0 * v * m.cushionForceFactor[i] * kineticEnergy / m.cushionLength[i];
-            r.momentZ = watch.keep(l3 * brakingForce);
-            r.momentY = watch.keep(l1 * brakingForce);
-            return staticLoad + r.momentZ / m.ratedMz[i] + r.momentY / m.ratedMy[i] >= 1;
+            lastModel = i;
+            lastTrial = k;
+            if (estimate.surelyReachesOne(k) && momentsKept(k))
+                return true;
+            return exactTrial(i, k);
         };
         double speed = kSpeedCeiling;
         if (estimate.zTerm + estimate.yTerm >= 0) {
             for (int k = estimate.firstExactTrialByCrossing(); k <= kTrialSpeedCount; ++k) {
                 if (stopsAt(k)) {
-                    speed = r.trialSpeed;
+                    speed = kTrialSpeeds[k];
                     break;
                 }
             }
         } else {
             for (int k = 1; k <= kTrialSpeedCount; ++k) {
                 if (estimate.needsExactTrial(k) && stopsAt(k)) {
-                    speed = r.trialSpeed;
+                    speed = kTrialSpeeds[k];
                     break;
                 }
             }
         }
         r.maxSpeed[i] = speed;
     }
+    if (lastModel >= 0)
+        exactTrial(lastModel, lastTrial);
     // The curves take the logarithm of the mass, which only a positive mass has.
     if (s.Mass > 0) {
         const double logOfMass = std::log(mass);

@@ -48,7 +48,7 @@ double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoa
     const SpeedEstimate estimate =
         speedEstimate(speedEstimateConstants(model), s.Mass, s.L1, s.L3, lever, staticLoad);
     const auto stopsAt = [&](int k) {
-        stoppingFactor = dynamicLoadFactor(s, model, staticLoad, k / 10.0);
+        stoppingFactor = dynamicLoadFactor(s, model, staticLoad, kTrialSpeeds[k]);
         return stoppingFactor >= 1;
     };
     // Where the estimate grows with the speed, so do its margin and the moments,
