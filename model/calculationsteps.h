@@ -118,21 +118,25 @@ struct SpeedEstimate
     // margin and confirmed on both sides: the condition only ever turns from
     // false to true as the speed rises, so a trial that needs the evaluation
     // after one that does not is the first. Bisection where the reading misses.
-    // Two divisions and two checks in place of five checks (bench_calculation
-    // typicalCase).
+    // Two checks in place of five (bench_calculation typicalCase).
     int firstExactTrialByCrossing() const
     {
         constexpr double kSlack = 1e-12;
-        const double reach = (1 - staticLoad - kSlack * std::fabs(staticLoad)) /
-                             (zTerm + yTerm + kSlack * (std::fabs(zTerm) + std::fabs(yTerm)));
+        // The estimate meets its margin where the cube reaches reach / growth;
+        // growth is not negative here, so a cube lies below that crossing where
+        // cube * growth < reach, which needs no division.
+        const double reach = 1 - staticLoad - kSlack * std::fabs(staticLoad);
+        const double growth = zTerm + yTerm + kSlack * (std::fabs(zTerm) + std::fabs(yTerm));
         // Moments that stay far below the limit up to 2 m/s need no division.
         const double overflow =
             largestMoment < 0x1p120 ? HUGE_VAL : StoredReal::kUpperLimit / largestMoment;
-        const double crossing = std::min(reach, overflow);
+        const auto belowCrossing = [&](double cube) {
+            return cube * growth < reach && cube < overflow;
+        };
         // The count of cubes below the crossing, by five fixed halvings.
         int below = 0;
         for (int step = 16; step > 0; step /= 2) {
-            if (kPaddedCubes[below + step] < crossing)
+            if (belowCrossing(kPaddedCubes[below + step]))
                 below += step;
         }
         const int k = below + 1;
@@ -147,7 +151,8 @@ struct SpeedEstimateConstants
 {
     double impulsePerMass; // the braking impulse's factors before the mass
     double divisor;        // cushion length times both moment ratings
-    double ratingProduct;  // both moment ratings
+    double reciprocalDivisor;
+    double ratingProduct; // both moment ratings
     double ratedMy, ratedMz, cushionLength;
     bool ordinaryDivisor; // small and large enough for one shared division
 };
@@ -162,10 +167,14 @@ inline SpeedEstimate speedEstimate(const SpeedEstimateConstants &k, double mass,
                                    double l3, double lever, double staticLoad)
 {
     const double impulse = k.impulsePerMass * mass * 1000;
-    const double perDivisor = impulse / k.divisor;
-    if (k.ordinaryDivisor && (std::fabs(perDivisor) >= 1e-200 || impulse == 0)) {
-        return {staticLoad, l3 * k.ratedMy * perDivisor, l1 * k.ratedMz * perDivisor,
-                lever * std::fabs(k.ratingProduct * perDivisor)};
+    if (k.ordinaryDivisor) {
+        // A product in place of the division: the estimate need only be close
+        // (bench_calculation typicalCase).
+        const double perDivisor = impulse * k.reciprocalDivisor;
+        if (std::fabs(perDivisor) >= 1e-200 || impulse == 0) {
+            return {staticLoad, l3 * k.ratedMy * perDivisor, l1 * k.ratedMz * perDivisor,
+                    lever * std::fabs(k.ratingProduct * perDivisor)};
+        }
     }
     const double force = impulse / k.cushionLength; // braking force at 1 m/s
     return {staticLoad, l3 * force / k.ratedMz, l1 * force / k.ratedMy, lever * std::fabs(force)};

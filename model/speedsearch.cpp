@@ -13,6 +13,7 @@ SpeedEstimateConstants speedEstimateConstants(const ModelRecord &model)
     const double divisor = model.CushionLength * model.RatedMz * model.RatedMy;
     return {5.0 / 3.0 * model.CushionForceFactor * 0.5,
             divisor,
+            1 / divisor,
             model.RatedMz * model.RatedMy,
             model.RatedMy,
             model.RatedMz,
