@@ -49,7 +49,7 @@ inline constexpr std::array<double, kTrialSpeedCount + 1> kTrialSpeeds = [] {
 inline constexpr std::array<double, kTrialSpeedCount + 1> kTrialSpeedCubes = [] {
     std::array<double, kTrialSpeedCount + 1> cubes{};
     for (int k = 1; k <= kTrialSpeedCount; ++k)
-        cubes[k] = (k / 10.0) * (k / 10.0) * (k / 10.0);
+        cubes[k] = kTrialSpeeds[k] * kTrialSpeeds[k] * kTrialSpeeds[k];
     return cubes;
 }();
 
@@ -73,28 +73,37 @@ struct SpeedEstimate
     double yTerm;
     double largestMoment; // N*mm at 1 m/s, the larger lever's
 
+    static constexpr double kSlack = 1e-12; // far beyond the rounding of either way
+
+    // The estimated factor at trial speed k and how far the exact one may lie from it.
+    struct Reading
+    {
+        double factor, spread, cube;
+    };
+    Reading readingAt(int k) const
+    {
+        const double cube = kTrialSpeedCubes[k];
+        return {staticLoad + (zTerm + yTerm) * cube,
+                kSlack * (std::fabs(staticLoad) + (std::fabs(zTerm) + std::fabs(yTerm)) * cube) +
+                    1e-30,
+                cube};
+    }
+
     bool needsExactTrial(int k) const
     {
-        constexpr double kSlack = 1e-12; // far beyond the rounding of either way
-        const double cube = kTrialSpeedCubes[k];
-        const double estimate = staticLoad + (zTerm + yTerm) * cube;
-        const double spread =
-            kSlack * (std::fabs(staticLoad) + (std::fabs(zTerm) + std::fabs(yTerm)) * cube) + 1e-30;
-        const bool mayReachOne = estimate >= 1 - spread;
-        const bool mayOverflow = largestMoment * cube >= StoredReal::kUpperLimit * (1 - kSlack);
+        const Reading at = readingAt(k);
+        const bool mayReachOne = at.factor >= 1 - at.spread;
+        const bool mayOverflow = largestMoment * at.cube >= StoredReal::kUpperLimit * (1 - kSlack);
         return mayReachOne || mayOverflow;
     }
 
     // True where the exact evaluation surely finds the factor at 1 or above,
-    // by the same slack, with the moments far below the largest stored value.
+    // with the moments far below the largest stored value.
     bool surelyReachesOne(int k) const
     {
-        constexpr double kSlack = 1e-12;
-        const double cube = kTrialSpeedCubes[k];
-        const double estimate = staticLoad + (zTerm + yTerm) * cube;
-        const double spread =
-            kSlack * (std::fabs(staticLoad) + (std::fabs(zTerm) + std::fabs(yTerm)) * cube) + 1e-30;
-        return estimate >= 1 + spread && largestMoment * cube < StoredReal::kUpperLimit * 0x1p-8;
+        const Reading at = readingAt(k);
+        return at.factor >= 1 + at.spread &&
+               largestMoment * at.cube < StoredReal::kUpperLimit * 0x1p-8;
     }
 
     // The first trial speed that needs the exact evaluation, kTrialSpeedCount + 1
@@ -121,7 +130,6 @@ struct SpeedEstimate
     // Two checks in place of five (bench_calculation typicalCase).
     int firstExactTrialByCrossing() const
     {
-        constexpr double kSlack = 1e-12;
         // The estimate meets its margin where the cube reaches reach / growth;
         // growth is not negative here, so a cube lies below that crossing where
         // cube * growth < reach, which needs no division.

@@ -146,11 +146,6 @@ void rateStatically(const CatalogueColumns &m, const SelectionState &s, const Lo
     r.emptyLoadFactor = 0 < c.thrustNeeded ? kOverloadMarker : 0.0;
 }
 
-double staticLoad(const Ratings &r, int i)
-{
-    return r.loadFactor[i];
-}
-
 // The speed search of every cushioned model, trial for trial as the search one
 // model at a time takes it, so the same trials are evaluated and the last one
 // leaves the same working values.
@@ -170,13 +165,13 @@ void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r
             5.0 / 3.0 * v * m.cushionForceFactor[i] * kineticEnergy / m.cushionLength[i];
         r.momentZ = watch.keep(l3 * brakingForce);
         r.momentY = watch.keep(l1 * brakingForce);
-        return staticLoad(r, i) + r.momentZ / m.ratedMz[i] + r.momentY / m.ratedMy[i] >= 1;
+        return r.loadFactor[i] + r.momentZ / m.ratedMz[i] + r.momentY / m.ratedMy[i] >= 1;
     };
     int lastModel = -1;
     int lastTrial = 0;
     for (int i = kFirstCushionedModel; i < kModels; ++i) {
         const SpeedEstimate estimate =
-            speedEstimate(m.speedEstimate[i], mass, l1, l3, lever, staticLoad(r, i));
+            speedEstimate(m.speedEstimate[i], mass, l1, l3, lever, r.loadFactor[i]);
         // Moments that are 0 or far above the smallest stored value need no
         // check of their own.
         const auto momentsKept = [&](int k) {
