@@ -1,30 +1,45 @@
 #include "pictures.h"
 
-#include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
+
+#include <cstring>
 
 namespace korvix {
 
-QImage renderSvg(const QString &fileName, QSize size, const QColor &background)
+namespace {
+
+// The pixels the build drew from a picture at one size (premultiplied ARGB32,
+// row after row, stored uncompressed); a null image where it drew none. The
+// start window's picture is one: drawing it took about a sixth of the time to
+// the shown start window (bench_ui BM_ProgramStart), and the window icon.
+QImage drawnAtBuildTime(const QString &name, QSize size)
 {
-    QSvgRenderer renderer(fileName);
-    if (!renderer.isValid() || size.isEmpty())
+    const QResource pixels(
+        QStringLiteral(":/drawn/%1.%2x%3.argb32").arg(name).arg(size.width()).arg(size.height()));
+    const qint64 bytesPerLine = qint64(size.width()) * 4;
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != bytesPerLine * size.height())
         return {};
+    // Copied, not wrapped: the resource's bytes need not lie on a pixel's alignment.
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(background);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    renderer.render(&painter);
+    if (image.isNull() || image.bytesPerLine() != bytesPerLine)
+        return {};
+    std::memcpy(image.bits(), pixels.data(), std::size_t(pixels.size()));
     return image;
 }
+
+} // namespace
 
 QPixmap renderPicture(const QString &name, QSize size, qreal devicePixelRatio)
 {
     const QString fileName = QStringLiteral(":/pictures/") + name;
     if (size.isEmpty())
         size = QSvgRenderer(fileName).defaultSize();
-    QImage image = renderSvg(fileName, size * devicePixelRatio, Qt::transparent);
+    const QSize pixelSize = size * devicePixelRatio;
+    QImage image = drawnAtBuildTime(name, pixelSize);
+    if (image.isNull())
+        image = renderSvg(fileName, pixelSize, Qt::transparent);
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(devicePixelRatio);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
-#include <QImage>
+#include "svgdrawing.h"
+
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -14,10 +14,8 @@ namespace korvix {
 // One of those drawings at the given size (its design size when size is empty),
 // on a transparent background; a null pixmap when there is no such drawing.
 // A devicePixelRatio above 1 renders more pixels for a high-density screen.
+// Where the build has drawn the picture at that size already, those pixels
+// are taken as they are.
 QPixmap renderPicture(const QString &name, QSize size = {}, qreal devicePixelRatio = 1.0);
-
-// Any SVG file (a resource path too) rendered at size on the given background;
-// a null image when the file is missing or no SVG.
-QImage renderSvg(const QString &fileName, QSize size, const QColor &background);
 
 } // namespace korvix

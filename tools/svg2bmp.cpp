@@ -1,9 +1,13 @@
 // korvix-svg2bmp SOURCE.svg TARGET.bmp WIDTH HEIGHT
+// korvix-svg2bmp SOURCE.svg TARGET.argb32 WIDTH HEIGHT
 //
-// Renders a drawing onto white at the given size and writes it as a 24-bit BMP, the
-// form the printed report loads. The same source and fonts give the same bytes.
+// Renders a drawing at the given size. A .bmp target gets it onto white as a
+// 24-bit BMP, the form the printed report loads; an .argb32 target gets it on
+// a transparent background as the bare premultiplied pixels, row after row, as
+// the program holds a picture it shows. The same source and fonts give the same
+// bytes.
 
-#include "pictures.h"
+#include "svgdrawing.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,21 +34,34 @@ int main(int argc, char *argv[])
     const int width = args.value(3).toInt(&widthOk);
     const int height = args.value(4).toInt(&heightOk);
     if (args.size() != 5 || !widthOk || !heightOk || width <= 0 || height <= 0) {
-        err << "usage: korvix-svg2bmp SOURCE.svg TARGET.bmp WIDTH HEIGHT\n";
+        err << "usage: korvix-svg2bmp SOURCE.svg TARGET.bmp|TARGET.argb32 WIDTH HEIGHT\n";
         return 2;
     }
     const QString source = args.at(1);
     const QString target = args.at(2);
 
-    const QImage image = korvix::renderSvg(source, QSize(width, height), Qt::white)
-                             .convertToFormat(QImage::Format_RGB888);
+    const bool barePixels = target.endsWith(QLatin1String(".argb32"));
+    QImage image = korvix::renderSvg(source, QSize(width, height),
+                                     barePixels ? QColor(Qt::transparent) : QColor(Qt::white));
     if (image.isNull()) {
         err << "korvix-svg2bmp: cannot read " << source << " as SVG\n";
         return 1;
     }
+    if (!barePixels)
+        image = image.convertToFormat(QImage::Format_RGB888);
     QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    if (barePixels) {
+        for (int y = 0; written && y < image.height(); ++y) {
+            const qint64 rowBytes = qint64(image.width()) * 4;
+            written = file.write(reinterpret_cast<const char *>(image.constScanLine(y)),
+                                 rowBytes) == rowBytes;
+        }
+    } else {
+        written = written && image.save(&file, "BMP");
+    }
+    if (!written || !file.commit()) {
         err << "korvix-svg2bmp: cannot write " << target << ": " << file.errorString() << '\n';
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -50,6 +51,8 @@ private slots:
     void picturesRenderAtTheirDesignSize();
     void unknownPictureGivesNullPixmap();
     void startPictureDrawsOnlyWhereTheWindowShowsIt();
+    void picturesDrawnByTheBuildAreTheDrawings_data();
+    void picturesDrawnByTheBuildAreTheDrawings();
     void captionsOverPicturesStayReadable_data();
     void captionsOverPicturesStayReadable();
     void reportBitmaps_data();
@@ -118,6 +121,35 @@ void TestResources::startPictureDrawsOnlyWhereTheWindowShowsIt()
     const int inside = paintedPixels(image, shown);
     QCOMPARE(paintedPixels(image, image.rect()) - inside, 0);
     QVERIFY(inside * 10 >= shown.width() * shown.height());
+}
+
+void TestResources::picturesDrawnByTheBuildAreTheDrawings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("start window") << "start.svg" << QSize(662, 465);
+    QTest::newRow("window icon") << "korvix.svg" << QSize(64, 64);
+}
+
+void TestResources::picturesDrawnByTheBuildAreTheDrawings()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+
+    // The build draws these pictures at the size the program shows them; those
+    // pixels stand in for the drawing and must be exactly what it renders to.
+    QVERIFY(QResource(QStringLiteral(":/drawn/%1.%2x%3.argb32")
+                          .arg(name)
+                          .arg(size.width())
+                          .arg(size.height()))
+                .isValid());
+    const QImage drawn = renderSvg(":/pictures/" + name, size, Qt::transparent);
+    QCOMPARE(renderPicture(name, size).toImage(), drawn);
+
+    // At another density the drawing is rendered as ever.
+    const QPixmap sharp = renderPicture(name, size, 2.0);
+    QCOMPARE(sharp.size(), size * 2);
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
 }
 
 void TestResources::captionsOverPicturesStayReadable_data()
