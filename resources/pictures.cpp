@@ -3,6 +3,7 @@
 #include <QResource>
 #include <QSvgRenderer>
 
+#include <cstdint>
 #include <cstring>
 
 namespace korvix {
@@ -21,11 +22,16 @@ QImage drawnAtBuildTime(const QString &name, QSize size)
     if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
         pixels.size() != bytesPerLine * size.height())
         return {};
-    // Copied, not wrapped: the resource's bytes need not lie on a pixel's alignment.
+    const auto *bits = reinterpret_cast<const uchar *>(pixels.data());
+    // Taken where they lie, which spares the copy's page faults (bench_ui
+    // BM_ProgramStart); copied where they are not aligned as a pixel must be.
+    if (reinterpret_cast<std::uintptr_t>(bits) % alignof(quint32) == 0)
+        return QImage(bits, size.width(), size.height(), bytesPerLine,
+                      QImage::Format_ARGB32_Premultiplied);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull() || image.bytesPerLine() != bytesPerLine)
         return {};
-    std::memcpy(image.bits(), pixels.data(), std::size_t(pixels.size()));
+    std::memcpy(image.bits(), bits, std::size_t(pixels.size()));
     return image;
 }
 
