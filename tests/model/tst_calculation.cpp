@@ -1,5 +1,6 @@
 #include "calculation.h"
 #include "calculationsteps.h"
+#include "cataloguecolumns.h"
 #include "loadcasefixture.h"
 
 #include <QRandomGenerator>
@@ -114,6 +115,7 @@ private slots:
     void overflowStopsTheCalculation();
     void unkeptValueLeavesTheStepByStepState_data();
     void unkeptValueLeavesTheStepByStepState();
+    void changedCatalogueIsNoticedInEveryField();
     void loadFactorIsNeverNegative();
     void cushioningSpeedIsRoundedAsWritten();
 };
@@ -431,6 +433,37 @@ void TestCalculation::unkeptValueLeavesTheStepByStepState()
     QCOMPARE(errorOf(Berechnung, state), error);
     QCOMPARE(errorOf(rateStepByStep, stepByStep), error);
     compareBits(state, stepByStep);
+}
+
+void TestCalculation::changedCatalogueIsNoticedInEveryField()
+{
+    // Any change to a field the calculation reads, in any slot, sends the case
+    // the step-by-step way; the fields it never reads do not.
+    using Field = double ModelRecord::*;
+    const Field read[] = {&ModelRecord::InertiaNormal, &ModelRecord::InertiaLateral,
+                          &ModelRecord::ThrustAt6Bar,  &ModelRecord::RatedFy,
+                          &ModelRecord::RatedFz,       &ModelRecord::RatedMx,
+                          &ModelRecord::RatedMy,       &ModelRecord::RatedMz,
+                          &ModelRecord::CushionLength, &ModelRecord::CushionForceFactor,
+                          &ModelRecord::MassPerMetre};
+    const SelectionState fresh = freshState();
+    QVERIFY(holdsBuiltInCatalogue(fresh));
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        for (int slot = 1; slot <= kSlotCount; ++slot) {
+            for (const Field field : read) {
+                SelectionState changed = fresh;
+                double &value = changed.ModelCatalogue[family][slot].*field;
+                // The sign alone for an empty slot's 0: -0 may rate otherwise.
+                value = value == 0 ? -0.0 : std::nextafter(value, HUGE_VAL);
+                QVERIFY2(!holdsBuiltInCatalogue(changed),
+                         qPrintable(QString("family %1 slot %2").arg(family).arg(slot)));
+            }
+            SelectionState unread = fresh;
+            unread.ModelCatalogue[family][slot].Spare = 7;
+            unread.ModelCatalogue[family][slot].Designation += "X";
+            QVERIFY(holdsBuiltInCatalogue(unread));
+        }
+    }
 }
 
 void TestCalculation::loadFactorIsNeverNegative()
