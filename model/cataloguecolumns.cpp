@@ -96,25 +96,22 @@ static_assert(std::is_standard_layout_v<ModelRecord>);
 constexpr std::size_t kReadFieldsAt = offsetof(ModelRecord, InertiaNormal);
 static_assert(offsetof(ModelRecord, MassPerMetre) == kReadFieldsAt + 10 * sizeof(double));
 
-// Two fields' bits at a time: a record's 11 fields are compared as five pairs
-// and one, not one after another, which took a third longer
-// (bench_calculation builtInCatalogueCheck).
-using FieldPair = Bits __attribute__((vector_size(16)));
+// Several fields' bits at a time: a record's 11 fields are compared as two
+// runs of four, a pair and one, not one after another, which took twice as
+// long (bench_calculation builtInCatalogueCheck).
+using FourFields = Bits __attribute__((vector_size(32)));
+using TwoFields = Bits __attribute__((vector_size(16)));
 
-FieldPair pairAt(const ModelRecord &r, std::size_t field)
+// Adds the bits in which a run of fields, from the first on, differs between
+// two records.
+template <typename Run>
+void addDifference(Run &difference, const ModelRecord &a, const ModelRecord &b, std::size_t first)
 {
-    FieldPair pair;
-    std::memcpy(&pair, reinterpret_cast<const unsigned char *>(&r) + kReadFieldsAt + field * 8,
-                sizeof pair);
-    return pair;
-}
-
-Bits fieldAt(const ModelRecord &r, std::size_t field)
-{
-    Bits bits;
-    std::memcpy(&bits, reinterpret_cast<const unsigned char *>(&r) + kReadFieldsAt + field * 8,
-                sizeof bits);
-    return bits;
+    Run runA, runB;
+    const std::size_t at = kReadFieldsAt + first * sizeof(double);
+    std::memcpy(&runA, reinterpret_cast<const unsigned char *>(&a) + at, sizeof runA);
+    std::memcpy(&runB, reinterpret_cast<const unsigned char *>(&b) + at, sizeof runB);
+    difference |= runA ^ runB;
 }
 
 // The whole table as the built-in catalogue fills it, empty slots included.
@@ -137,25 +134,26 @@ const CatalogueColumns &catalogueColumns()
     return columns;
 }
 
-bool holdsBuiltInCatalogue(const SelectionState &s)
+// Where the processor has them, with loads twice as wide as the baseline's.
+__attribute__((target_clones("avx2", "default"))) bool
+holdsBuiltInCatalogue(const SelectionState &s)
 {
     const ModelCatalogue &expected = builtInTable();
     // -0 and 0 differ as bits, so a record that compares equal gives the same results.
-    FieldPair pair0{}, pair1{}, pair2{}, pair3{}, pair4{};
+    FourFields first{}, second{};
+    TwoFields pair{};
     Bits last = 0;
     for (int family = 1; family <= kFamilyCount; ++family)
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             const ModelRecord &held = s.ModelCatalogue[family][slot];
             const ModelRecord &built = expected[family][slot];
-            pair0 |= pairAt(held, 0) ^ pairAt(built, 0);
-            pair1 |= pairAt(held, 2) ^ pairAt(built, 2);
-            pair2 |= pairAt(held, 4) ^ pairAt(built, 4);
-            pair3 |= pairAt(held, 6) ^ pairAt(built, 6);
-            pair4 |= pairAt(held, 8) ^ pairAt(built, 8);
-            last |= fieldAt(held, 10) ^ fieldAt(built, 10);
+            addDifference(first, held, built, 0);
+            addDifference(second, held, built, 4);
+            addDifference(pair, held, built, 8);
+            addDifference(last, held, built, 10);
         }
-    const FieldPair any = pair0 | pair1 | pair2 | pair3 | pair4;
-    return (any[0] | any[1] | last) == 0;
+    const FourFields any = first | second;
+    return (any[0] | any[1] | any[2] | any[3] | pair[0] | pair[1] | last) == 0;
 }
 
 } // namespace korvix
