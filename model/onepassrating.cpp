@@ -10,11 +10,6 @@
 
 namespace korvix {
 
-namespace {
-
-constexpr int kModels = kCatalogueModelCount;
-using Column = std::array<double, kModels>;
-
 // Every value the pass would store goes through here: one flag for the pass in
 // place of a branch on each store (bench_calculation typicalCase).
 class StoreWatch
@@ -34,6 +29,9 @@ public:
     // For a whole column of values whose range is known beforehand.
     void require(bool inRange) { m_outside |= !inRange; }
     bool outside() const { return m_outside; }
+    // A value of the pass to store, once the flag has stayed down: every value
+    // has been through keep or a range that require took.
+    KeptReal cleared(double value) const { return KeptReal(value); }
 
 private:
     // Magnitudes from 2^-128 up to below 2^127.
@@ -42,6 +40,11 @@ private:
 
     bool m_outside = false;
 };
+
+namespace {
+
+constexpr int kModels = kCatalogueModelCount;
+using Column = std::array<double, kModels>;
 
 // Where every term of a column, the number times a factor within the range,
 // is 0 or lies between 2^-70 and the upper bound. The terms are formed by
@@ -259,10 +262,11 @@ void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const L
     }
 }
 
-void writeSpeeds(const CatalogueColumns &m, SelectionState &s, const Ratings &r)
+void writeSpeeds(const CatalogueColumns &m, SelectionState &s, const Ratings &r,
+                 const StoreWatch &watch)
 {
     for (int i = kFirstCushionedModel; i < kModels; ++i)
-        entryAt(s.MaxSpeed, m.slot[i]) = r.maxSpeed[i];
+        entryAt(s.MaxSpeed, m.slot[i]) = watch.cleared(r.maxSpeed[i]);
     // A slot without a model has no cushioning: no speed; the light family's
     // first slots are not searched.
     for (const CatalogueSlot at : m.emptySlot) {
@@ -283,17 +287,18 @@ void writeSpeeds(const CatalogueColumns &m, SelectionState &s, const Ratings &r)
     s.TrialSpeed = r.trialSpeed;
 }
 
-void writeDeflections(const CatalogueColumns &m, SelectionState &s, const Ratings &r)
+void writeDeflections(const CatalogueColumns &m, SelectionState &s, const Ratings &r,
+                      const StoreWatch &watch)
 {
     s.BeamLoad = r.beamLoad;
     for (int i = 0; i < kDeflectedModelCount; ++i) {
         const CatalogueSlot at = m.slot[i];
-        entryAt(s.Deflection, at) = r.deflection[i];
+        entryAt(s.Deflection, at) = watch.cleared(r.deflection[i]);
         if (r.deflection[i] <= kDeflectionLimit) {
             entryAt(s.SupportedDeflection, at) = 0.0;
         } else {
-            entryAt(s.SupportedDeflection, at) = r.supportedDeflection[i];
-            entryAt(s.CentreSupportCount, at) = r.centreSupportCount[i];
+            entryAt(s.SupportedDeflection, at) = watch.cleared(r.supportedDeflection[i]);
+            entryAt(s.CentreSupportCount, at) = watch.cleared(r.centreSupportCount[i]);
         }
     }
 }
@@ -326,7 +331,7 @@ bool rateInOnePass(SelectionState &s)
             r.loadFactor[i] = kOverloadMarker;
     }
     for (int i = 0; i < kModels; ++i)
-        entryAt(s.LoadFactor, m.slot[i]) = r.loadFactor[i];
+        entryAt(s.LoadFactor, m.slot[i]) = watch.cleared(r.loadFactor[i]);
     for (const CatalogueSlot at : m.emptySlot)
         entryAt(s.LoadFactor, at) = r.emptyLoadFactor;
     s.MomentX = r.momentX;
@@ -335,9 +340,9 @@ bool rateInOnePass(SelectionState &s)
     if (cushionedOutside)
         forEachSlot([&](int family, int slot) { s.MaxSpeed[family][slot] = kSpeedCeiling; });
     else
-        writeSpeeds(m, s, r);
+        writeSpeeds(m, s, r, watch);
     if (horizontal) {
-        writeDeflections(m, s, r);
+        writeDeflections(m, s, r, watch);
     } else {
         for (int family = 1; family < familyNumber(ModelFamily::HeavyDutyPrecision); ++family)
             for (int slot = 1; slot <= kSlotCount; ++slot) {

@@ -15,11 +15,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value known to be kept by a stored real exactly as it is, from a check
+// made once for a whole pass of stores (bench_calculation typicalCase). Only
+// the watch of that pass makes them.
+class KeptReal
+{
+    friend class StoreWatch;
+    friend class StoredReal;
+    explicit constexpr KeptReal(double value) noexcept : m_value(value) {}
+    double m_value;
+};
+
 // A real quantity of the selection state. Its range is that of the reals the
 // program has always stored: a magnitude of 2^127 or more cannot be stored
 // (the assignment throws and the old value stays), and a magnitude below
 // 2^-128 is kept as 0. Every field of the state is of this type, so no store
-// can bypass the check.
+// can bypass the check: a kept real has been through it.
 class StoredReal
 {
 public:
@@ -29,6 +40,12 @@ public:
     StoredReal &operator=(double value)
     {
         m_value = checked(value);
+        return *this;
+    }
+
+    StoredReal &operator=(KeptReal value) noexcept
+    {
+        m_value = value.m_value;
         return *this;
     }
 
