@@ -12,13 +12,15 @@ namespace korvix {
 inline constexpr const char *kExplainCsvColumns = ",limit,largest_term";
 void appendExplainCsvCells(std::string &out, const ModelBreakdown &model);
 
+class JsonWriter;
+
 // The value of a model's "explain" key; the state holds the inputs it was
 // explained for, which the changes that would make it fit are tried on.
-void appendExplainJson(std::string &out, const SelectionState &state, const ModelBreakdown &model);
+void writeExplainJson(JsonWriter &json, const SelectionState &state, const ModelBreakdown &model);
 // The value of a case's "recommended" key: per family 1 to 6 the designation of
 // its first suitable model, or null.
-void appendRecommendedJson(std::string &out, const SelectionState &state,
-                           const SelectionBreakdown &breakdown);
+void writeRecommendedJson(JsonWriter &json, const SelectionState &state,
+                          const SelectionBreakdown &breakdown);
 
 // One model's breakdown as text: what would make it fit, its reserves, the
 // table of values and the first suitable model of its family.
