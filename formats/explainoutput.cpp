@@ -92,7 +92,7 @@ template <typename T> void optionalNumber(JsonWriter &json, const std::optional<
         json.piece("null");
 }
 
-void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept)
+void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, CaseNumbers &numbers)
 {
     json.piece('{');
     TermPieces other;
@@ -104,7 +104,7 @@ void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept)
             json.piece(',');
         json.piece(pieces.opening);
         // The weight's share is often the whole load: its text is then copied.
-        RepeatedNumber load;
+        RepeatedNumber &load = numbers.loads[i % numbers.loads.size()];
         json.number(load, term.load);
         json.piece(pieces.weightPart);
         if (term.weightPart)
@@ -121,13 +121,13 @@ void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept)
     json.piece('}');
 }
 
-void writeSpeed(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept)
+void writeSpeed(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, CaseNumbers &numbers)
 {
     json.piece("{\"rule\":");
     json.string(keyOf(m.speedRule));
     json.piece(",\"max_speed_m_s\":");
     // The curve's speed is often the maximum speed itself.
-    RepeatedNumber speed;
+    RepeatedNumber &speed = numbers.columns[1];
     json.number(speed, m.maxSpeed);
     json.piece(",\"search\":");
     if (const auto &search = m.speedSearch) {
@@ -139,7 +139,7 @@ void writeSpeed(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept)
         json.piece(",\"load_factor_at_stop\":");
         json.number(factor, search->loadFactorAtStop);
         json.piece(",\"entered_speed_m_s\":");
-        json.number(search->enteredSpeed);
+        json.number(numbers.enteredSpeed, search->enteredSpeed);
         json.piece(",\"load_factor_at_entered_speed\":");
         if (search->loadFactorAtEnteredSpeed)
             json.number(factor, *search->loadFactorAtEnteredSpeed);
@@ -166,25 +166,26 @@ void writeSpeed(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept)
     json.piece('}');
 }
 
-void writeDeflection(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept)
+void writeDeflection(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept,
+                     CaseNumbers &numbers)
 {
     const DeflectionBreakdown &d = m.deflection;
     json.piece("{\"kind\":");
     json.string(keyOf(d.kind));
     json.piece(",\"beam_load_N\":");
-    json.number(d.beamLoad);
+    json.number(numbers.beamLoad, d.beamLoad);
     json.piece(",\"inertia_cm4\":");
     json.number(kept.inertia, d.inertia);
     json.piece(",\"unsupported_mm\":");
-    json.number(m.deflectionValue);
+    json.number(numbers.columns[2], m.deflectionValue);
     json.piece(",\"limit_mm\":");
     json.number(d.limit);
     json.piece(",\"supports_needed\":");
     json.boolean(d.supportsNeeded);
     json.piece(",\"centre_supports\":");
-    json.number(d.centreSupports);
+    json.number(numbers.columns[4], d.centreSupports);
     json.piece(",\"supported_mm\":");
-    json.number(d.supported);
+    json.number(numbers.columns[3], d.supported);
     json.piece('}');
 }
 
@@ -207,12 +208,13 @@ void writeFitsIf(JsonWriter &json, const std::optional<FitsIf> &fits)
     json.piece('}');
 }
 
-void writeReserves(JsonWriter &json, const Reserves &reserves, ModelNumbers &kept)
+void writeReserves(JsonWriter &json, const Reserves &reserves, ModelNumbers &kept,
+                   CaseNumbers &numbers)
 {
     json.piece("{\"thrust_used_percent\":");
     optionalNumber(json, reserves.thrustUsedPercent);
     json.piece(",\"kinetic_energy_J\":");
-    json.number(reserves.kineticEnergyJ);
+    json.number(numbers.kineticEnergy, reserves.kineticEnergyJ);
     json.piece(",\"energy_limit_J\":");
     if (reserves.energyLimitJ)
         json.number(kept.energyLimit, *reserves.energyLimitJ);
@@ -234,11 +236,12 @@ void appendExplainCsvCells(std::string &out, const ModelBreakdown &m)
         out += m.terms[m.largestTerm].key;
 }
 
-void writeExplainJson(JsonWriter &json, const SelectionState &state, const ModelBreakdown &m)
+void writeExplainJson(JsonWriter &json, const SelectionState &state, const ModelBreakdown &m,
+                      CaseNumbers &numbers)
 {
     ModelNumbers &kept = keptNumbers(m.at);
     json.piece("{\"terms\":");
-    writeTerms(json, m, kept);
+    writeTerms(json, m, kept, numbers);
     // The signed sum's magnitude is the static load factor.
     RepeatedNumber sum;
     json.piece(",\"signed_sum\":");
@@ -250,15 +253,15 @@ void writeExplainJson(JsonWriter &json, const SelectionState &state, const Model
     json.piece(",\"available_N\":");
     json.number(kept.thrustAvailable, m.thrustAvailable);
     json.piece(",\"needed_N\":");
-    json.number(m.thrustNeeded);
+    json.number(numbers.thrustNeeded, m.thrustNeeded);
     json.piece(",\"passed\":");
     json.boolean(m.thrustPassed);
     json.piece("},\"without_cushioning\":");
     json.boolean(m.withoutCushioning);
     json.piece(",\"speed\":");
-    writeSpeed(json, m, kept);
+    writeSpeed(json, m, kept, numbers);
     json.piece(",\"deflection\":");
-    writeDeflection(json, m, kept);
+    writeDeflection(json, m, kept, numbers);
     json.piece(",\"suitable\":");
     json.boolean(m.suitable);
     json.piece(",\"limit\":");
@@ -283,7 +286,7 @@ void writeExplainJson(JsonWriter &json, const SelectionState &state, const Model
     json.piece(",\"fits_if\":");
     writeFitsIf(json, fitsIf(state, m));
     json.piece(",\"reserves\":");
-    writeReserves(json, reservesOf(m), kept);
+    writeReserves(json, reservesOf(m), kept, numbers);
     json.piece('}');
 }
 

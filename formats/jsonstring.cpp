@@ -1,5 +1,6 @@
 #include "jsonstring.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace korvix {
@@ -9,6 +10,18 @@ namespace {
 constexpr bool needsEscape(unsigned char c)
 {
     return c < 0x20 || c == '"' || c == '\\';
+}
+
+// Whether any of the eight bytes needs escaping: the tests for a byte below
+// 0x20 and for a zero byte (left by a quote or a backslash) are exact for the
+// word as a whole, which is all a run of plain bytes needs to know.
+constexpr bool anyNeedsEscape(std::uint64_t bytes)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const auto anyZero = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+    const std::uint64_t below20 = (bytes - 0x20 * ones) & ~bytes & highs;
+    return (below20 | anyZero(bytes ^ ('"' * ones)) | anyZero(bytes ^ ('\\' * ones))) != 0;
 }
 
 } // namespace
@@ -22,6 +35,11 @@ char *writeJsonString(char *to, std::string_view text)
         // Runs of plain bytes go out in one copy: the texts are mostly keys,
         // designations and sentences with nothing to escape.
         const char *plain = from;
+        for (std::uint64_t bytes; end - plain >= 8; plain += 8) {
+            std::memcpy(&bytes, plain, 8);
+            if (anyNeedsEscape(bytes))
+                break;
+        }
         while (plain != end && !needsEscape(static_cast<unsigned char>(*plain)))
             ++plain;
         std::memcpy(to, from, std::size_t(plain - from));

@@ -194,7 +194,8 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
     const FamilySlotTable<JsonModelPieces> &pieces = jsonModelPieces();
     static const std::string gridDashes = dashCells(kGridStyle.dash);
     static const std::string printedDashes = dashCells(kPrintedStyle.dash);
-    std::array<RepeatedNumber, 5> columns;
+    CaseNumbers numbers;
+    std::array<RepeatedNumber, 5> &columns = numbers.columns;
     bool first = true;
     forEachModel([&](int family, int slot) {
         if (!first)
@@ -217,18 +218,18 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         // The grid and the printed table show the same numbers where both
         // show any: they are written once.
         const bool inPrint = isSuitableInPrint(state, family, slot);
-        std::optional<RowNumbers> numbers;
+        std::optional<RowNumbers> cells;
         if (onScreen || inPrint)
-            numbers.emplace(state, family, slot);
+            cells.emplace(state, family, slot);
         json.piece(model.grid);
-        writeNumberCells(json, onScreen ? &*numbers : nullptr, kGridStyle, gridDashes);
+        writeNumberCells(json, onScreen ? &*cells : nullptr, kGridStyle, gridDashes);
         json.piece(model.printed);
-        writeNumberCells(json, inPrint ? &*numbers : nullptr, kPrintedStyle, printedDashes);
+        writeNumberCells(json, inPrint ? &*cells : nullptr, kPrintedStyle, printedDashes);
         json.piece(']');
         if (const ModelBreakdown *breakdown =
                 explained ? explained->find({family, slot}) : nullptr) {
             json.piece(",\"explain\":");
-            writeExplainJson(json, state, *breakdown);
+            writeExplainJson(json, state, *breakdown, numbers);
         }
         json.piece('}');
     });

@@ -31,10 +31,14 @@ void TestJsonString::escapes_data()
     QTest::newRow("controls, DEL and UTF-8")
         << QByteArray("\x00\x1f\n\x7f\xc2\xb5 x", 8)
         << QByteArray("\"\\u0000\\u001f\\u000a\x7f\xc2\xb5 x\"");
+    QTest::newRow("control last among high bytes")
+        << QByteArray("\xc3\xa9\xc3\xa9\xc3\xa9~\x1f"
+                      "abcdefghi")
+        << QByteArray("\"\xc3\xa9\xc3\xa9\xc3\xa9~\\u001fabcdefghi\"");
     QTest::newRow("escapes between long plain runs")
-        << QByteArray(40, 'a') + "\t" + QByteArray(40, 'b') + "\"\"" + QByteArray(3, 'c')
-        << "\"" + QByteArray(40, 'a') + "\\u0009" + QByteArray(40, 'b') + "\\\"\\\"" +
-               QByteArray(3, 'c') + "\"";
+        << QByteArray(40, 'a') + "\t" + QByteArray(40, 'b') + "\"" + QByteArray(9, 'c') + "\\"
+        << "\"" + QByteArray(40, 'a') + "\\u0009" + QByteArray(40, 'b') + "\\\"" +
+               QByteArray(9, 'c') + "\\\\\"";
 }
 
 void TestJsonString::escapes()
