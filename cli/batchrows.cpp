@@ -182,11 +182,15 @@ std::optional<BatchStop> rateInBlocks(const CommandLine &line,
             if (reading && handed - written < blocks.size() && !raters.isRated(block))
                 break;
             raters.waitFor(block);
-            std::size_t rowStart = 0;
-            for (const std::size_t rowEnd : block.rowEnds) {
-                out.buffer.append(block.text, rowStart, rowEnd - rowStart);
-                rowStart = rowEnd;
-                if (!out.writeWhenFull())
+            // The block's rows go out straight from its text, in one chunk
+            // after what waits in the buffer, rather than copied into the
+            // buffer first: the copy took the writing thread's time from the
+            // raters (bench_calculation batchToJsonOnTwoThreads).
+            if (!block.rowEnds.empty()) {
+                if (!out.buffer.empty() && !out.output.write(out.buffer))
+                    return writeFailure();
+                const std::string_view rows(block.text.data(), block.rowEnds.back());
+                if (!out.output.write(rows))
                     return writeFailure();
             }
             if (block.stop)

@@ -12,6 +12,15 @@ bool ResultOutput::write(std::string &chunk)
 {
     if (!m_error.empty())
         return false;
+    const bool written = write(std::string_view(chunk));
+    chunk.clear();
+    return written;
+}
+
+bool ResultOutput::write(std::string_view chunk)
+{
+    if (!m_error.empty())
+        return false;
     bool written = false;
     errno = 0;
     // Nothing else writes through the stream's buffer, so that it is empty
@@ -24,13 +33,12 @@ bool ResultOutput::write(std::string &chunk)
         written = std::fwrite(chunk.data(), 1, chunk.size(), m_out) == chunk.size() &&
                   std::fflush(m_out) == 0;
     }
-    chunk.clear();
     if (!written)
         m_error = errno != 0 ? std::strerror(errno) : "the output refused the data";
     return written;
 }
 
-bool ResultOutput::writeToDescriptor(int descriptor, const std::string &chunk)
+bool ResultOutput::writeToDescriptor(int descriptor, std::string_view chunk)
 {
     const off_t start = lseek(descriptor, 0, SEEK_CUR); // -1 on a pipe or terminal
     std::size_t done = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace korvix::cli {
 
@@ -17,11 +18,13 @@ public:
     // Writes the chunk and empties it. False once a write has failed; the
     // reason is then in error().
     bool write(std::string &chunk);
+    // Writes a chunk that stays where it is.
+    bool write(std::string_view chunk);
 
     const std::string &error() const { return m_error; }
 
 private:
-    bool writeToDescriptor(int descriptor, const std::string &chunk);
+    bool writeToDescriptor(int descriptor, std::string_view chunk);
 
     std::FILE *m_out;
     std::string m_error;

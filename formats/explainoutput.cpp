@@ -4,173 +4,225 @@
 #include "fastnumber.h"
 #include "fitsif.h"
 #include "jsonstring.h"
+#include "jsonwriter.h"
+#include "repeatednumber.h"
 #include "reserves.h"
 
-#include <cmath>
-#include <deque>
+#include <array>
 #include <string_view>
-#include <utility>
 
 namespace korvix {
 
 namespace {
 
-// 17 significant digits; null where the value is no finite number.
-void number(std::string &out, double value)
+// The fixed pieces of a load term's object, made once per term: its key and
+// the keys of its values, which carry the term's unit (e.g. "load_N_mm").
+struct TermPieces
 {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[kNumber17Size];
-    out.append(buffer, writeNumber17(buffer, value));
-}
-
-void boolean(std::string &out, bool value)
-{
-    out += value ? "true" : "false";
-}
-
-// The keys of a term's values with its unit, e.g. "load_N_mm", made once per unit.
-struct UnitKeys
-{
-    std::string load;
+    const char *key = nullptr;
+    const char *unit = nullptr;
+    std::string opening; // "<key>":{"load_<unit>":
     std::string weightPart;
     std::string rating;
 };
 
-const UnitKeys &unitKeys(std::string_view unit)
+TermPieces termPieces(const char *key, const char *unit)
 {
-    thread_local std::deque<std::pair<std::string, UnitKeys>> made; // stays where it is as it grows
-    for (const auto &[known, keys] : made)
-        if (known == unit)
-            return keys;
-    const auto key = [unit](const char *name) {
-        std::string text = std::string(name) + '_' + std::string(unit);
+    const auto unitKey = [unit](const char *name) {
+        std::string text = std::string(name) + '_' + unit;
         for (char &c : text)
             if (c == '*')
                 c = '_';
         return text;
     };
-    made.emplace_back(std::string(unit), UnitKeys{key("load"), key("weight_part"), key("rating")});
-    return made.back().second;
+    TermPieces pieces{key, unit, {}, {}, {}};
+    appendJsonString(pieces.opening, key);
+    pieces.opening += ":{";
+    appendJsonString(pieces.opening, unitKey("load"));
+    pieces.opening += ':';
+    pieces.weightPart = ",";
+    appendJsonString(pieces.weightPart, unitKey("weight_part"));
+    pieces.weightPart += ':';
+    pieces.rating = ",";
+    appendJsonString(pieces.rating, unitKey("rating"));
+    pieces.rating += ':';
+    return pieces;
 }
 
-class Object
+// The pieces of the terms a breakdown holds, which take their words from
+// kLoadTermWords in its order; a term worded otherwise gets its own.
+const TermPieces &piecesOf(const LoadTerm &term, std::size_t index, TermPieces &other)
 {
-public:
-    explicit Object(std::string &out) : m_out(out) { m_out.push_back('{'); }
-    ~Object() { m_out.push_back('}'); }
-    Object(const Object &) = delete;
-    Object &operator=(const Object &) = delete;
+    static const std::array<TermPieces, kLoadTermCount> made = [] {
+        std::array<TermPieces, kLoadTermCount> pieces;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            pieces[i] = termPieces(kLoadTermWords[i].key, kLoadTermWords[i].unit);
+        return pieces;
+    }();
+    if (index < made.size() && made[index].key == term.key && made[index].unit == term.unit)
+        return made[index];
+    other = termPieces(term.key, term.unit);
+    return other;
+}
 
-    std::string &key(std::string_view name)
-    {
-        if (!m_first)
-            m_out.push_back(',');
-        m_first = false;
-        appendJsonString(m_out, name);
-        m_out.push_back(':');
-        return m_out;
-    }
-    void add(std::string_view name, double value) { number(key(name), value); }
-    void flag(std::string_view name, bool value) { boolean(key(name), value); }
-    void word(std::string_view name, std::string_view value) { appendJsonString(key(name), value); }
-    void null(std::string_view name) { key(name) += "null"; }
-    template <typename T> void optional(std::string_view name, const std::optional<T> &value)
-    {
-        if (value)
-            add(name, double(*value));
-        else
-            null(name);
-    }
-
-private:
-    std::string &m_out;
-    bool m_first = true;
+// The texts of a model's numbers that come again row after row: its ratings,
+// its profile and its curve are the catalogue's, and its thrust and energy
+// limit follow from them at the pressure most rows leave as it is.
+struct ModelNumbers
+{
+    std::array<RepeatedNumber, kLoadTermCount> rating;
+    RepeatedNumber inertia;
+    RepeatedNumber bore;
+    RepeatedNumber massLimit;
+    RepeatedNumber thrustAvailable;
+    RepeatedNumber energyLimit;
 };
 
-void appendTerms(std::string &out, const ModelBreakdown &m)
+ModelNumbers &keptNumbers(CatalogueSlot at)
 {
-    Object terms(out);
-    for (const LoadTerm &term : m.terms) {
-        Object o(terms.key(term.key));
-        const UnitKeys &keys = unitKeys(term.unit);
-        o.add(keys.load, term.load);
+    thread_local FamilySlotTable<ModelNumbers> kept;
+    return kept[std::size_t(at.family) % kept.size()][std::size_t(at.slot) % kept[0].size()];
+}
+
+template <typename T> void optionalNumber(JsonWriter &json, const std::optional<T> &value)
+{
+    if (value)
+        json.number(double(*value));
+    else
+        json.piece("null");
+}
+
+void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, CaseNumbers &numbers)
+{
+    json.piece('{');
+    TermPieces other;
+    RepeatedNumber ratio;
+    for (std::size_t i = 0; i < m.terms.size(); ++i) {
+        const LoadTerm &term = m.terms[i];
+        const TermPieces &pieces = piecesOf(term, i, other);
+        if (i > 0)
+            json.piece(',');
+        json.piece(pieces.opening);
+        // The weight's share is often the whole load: its text is then copied.
+        RepeatedNumber &load = numbers.loads[i % numbers.loads.size()];
+        json.number(load, term.load);
+        json.piece(pieces.weightPart);
         if (term.weightPart)
-            o.add(keys.weightPart, *term.weightPart);
+            json.number(load, *term.weightPart);
         else
-            o.null(keys.weightPart);
-        o.add(keys.rating, term.rating);
-        o.flag("left_out", term.leftOut);
-        o.add("ratio", term.ratio);
+            json.piece("null");
+        json.piece(pieces.rating);
+        json.number(kept.rating[i], term.rating);
+        json.piece(term.leftOut ? std::string_view(",\"left_out\":true,\"ratio\":")
+                                : std::string_view(",\"left_out\":false,\"ratio\":"));
+        json.number(ratio, term.ratio);
+        json.piece('}');
     }
+    json.piece('}');
 }
 
-void appendSpeed(std::string &out, const ModelBreakdown &m)
+void writeSpeed(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, CaseNumbers &numbers)
 {
-    Object speed(out);
-    speed.word("rule", keyOf(m.speedRule));
-    speed.add("max_speed_m_s", m.maxSpeed);
+    json.piece("{\"rule\":");
+    json.string(keyOf(m.speedRule));
+    json.piece(",\"max_speed_m_s\":");
+    // The curve's speed is often the maximum speed itself.
+    RepeatedNumber &speed = numbers.columns[1];
+    json.number(speed, m.maxSpeed);
+    json.piece(",\"search\":");
     if (const auto &search = m.speedSearch) {
-        Object o(speed.key("search"));
-        o.add("stopped_at_m_s", search->stoppedAt);
-        o.flag("reached_one", search->reachedOne);
-        o.add("load_factor_at_stop", search->loadFactorAtStop);
-        o.add("entered_speed_m_s", search->enteredSpeed);
+        RepeatedNumber factor;
+        json.piece("{\"stopped_at_m_s\":");
+        json.number(search->stoppedAt);
+        json.piece(",\"reached_one\":");
+        json.boolean(search->reachedOne);
+        json.piece(",\"load_factor_at_stop\":");
+        json.number(factor, search->loadFactorAtStop);
+        json.piece(",\"entered_speed_m_s\":");
+        json.number(numbers.enteredSpeed, search->enteredSpeed);
+        json.piece(",\"load_factor_at_entered_speed\":");
         if (search->loadFactorAtEnteredSpeed)
-            o.add("load_factor_at_entered_speed", *search->loadFactorAtEnteredSpeed);
+            json.number(factor, *search->loadFactorAtEnteredSpeed);
         else
-            o.null("load_factor_at_entered_speed");
+            json.piece("null");
+        json.piece('}');
     } else {
-        speed.null("search");
+        json.piece("null");
     }
+    json.piece(",\"cushioning_curve\":");
     if (const auto &curve = m.cushioningCurve) {
-        Object o(speed.key("cushioning_curve"));
-        o.add("bore_mm", curve->bore);
-        o.add("mass_limit_kg", curve->massLimit);
-        o.flag("above_mass_limit", curve->aboveMassLimit);
-        o.add("speed_m_s", curve->speed);
+        json.piece("{\"bore_mm\":");
+        json.number(kept.bore, curve->bore);
+        json.piece(",\"mass_limit_kg\":");
+        json.number(kept.massLimit, curve->massLimit);
+        json.piece(",\"above_mass_limit\":");
+        json.boolean(curve->aboveMassLimit);
+        json.piece(",\"speed_m_s\":");
+        json.number(speed, curve->speed);
+        json.piece('}');
     } else {
-        speed.null("cushioning_curve");
+        json.piece("null");
     }
+    json.piece('}');
 }
 
-void appendDeflection(std::string &out, const ModelBreakdown &m)
+void writeDeflection(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept,
+                     CaseNumbers &numbers)
 {
     const DeflectionBreakdown &d = m.deflection;
-    Object o(out);
-    o.word("kind", keyOf(d.kind));
-    o.add("beam_load_N", d.beamLoad);
-    o.add("inertia_cm4", d.inertia);
-    o.add("unsupported_mm", m.deflectionValue);
-    o.add("limit_mm", d.limit);
-    o.flag("supports_needed", d.supportsNeeded);
-    o.add("centre_supports", d.centreSupports);
-    o.add("supported_mm", d.supported);
+    json.piece("{\"kind\":");
+    json.string(keyOf(d.kind));
+    json.piece(",\"beam_load_N\":");
+    json.number(numbers.beamLoad, d.beamLoad);
+    json.piece(",\"inertia_cm4\":");
+    json.number(kept.inertia, d.inertia);
+    json.piece(",\"unsupported_mm\":");
+    json.number(numbers.columns[2], m.deflectionValue);
+    json.piece(",\"limit_mm\":");
+    json.number(d.limit);
+    json.piece(",\"supports_needed\":");
+    json.boolean(d.supportsNeeded);
+    json.piece(",\"centre_supports\":");
+    json.number(numbers.columns[4], d.centreSupports);
+    json.piece(",\"supported_mm\":");
+    json.number(numbers.columns[3], d.supported);
+    json.piece('}');
 }
 
-void appendFitsIf(std::string &out, const std::optional<FitsIf> &fits)
+void writeFitsIf(JsonWriter &json, const std::optional<FitsIf> &fits)
 {
     if (!fits) {
-        out += "null";
+        json.piece("null");
         return;
     }
-    Object o(out);
-    o.optional("speed_mm_s", fits->speedMmS);
-    o.optional("pressure_bar", fits->pressureBar);
-    o.optional("mass_kg", fits->massKg);
-    o.flag("cushioned_externally", fits->cushionedExternally);
-    o.flag("guided_externally", fits->guidedExternally);
+    json.piece("{\"speed_mm_s\":");
+    optionalNumber(json, fits->speedMmS);
+    json.piece(",\"pressure_bar\":");
+    optionalNumber(json, fits->pressureBar);
+    json.piece(",\"mass_kg\":");
+    optionalNumber(json, fits->massKg);
+    json.piece(",\"cushioned_externally\":");
+    json.boolean(fits->cushionedExternally);
+    json.piece(",\"guided_externally\":");
+    json.boolean(fits->guidedExternally);
+    json.piece('}');
 }
 
-void appendReserves(std::string &out, const Reserves &reserves)
+void writeReserves(JsonWriter &json, const Reserves &reserves, ModelNumbers &kept,
+                   CaseNumbers &numbers)
 {
-    Object o(out);
-    o.optional("thrust_used_percent", reserves.thrustUsedPercent);
-    o.add("kinetic_energy_J", reserves.kineticEnergyJ);
-    o.optional("energy_limit_J", reserves.energyLimitJ);
-    o.add("air_per_cycle_NL", reserves.airPerCycleNL);
+    json.piece("{\"thrust_used_percent\":");
+    optionalNumber(json, reserves.thrustUsedPercent);
+    json.piece(",\"kinetic_energy_J\":");
+    json.number(numbers.kineticEnergy, reserves.kineticEnergyJ);
+    json.piece(",\"energy_limit_J\":");
+    if (reserves.energyLimitJ)
+        json.number(kept.energyLimit, *reserves.energyLimitJ);
+    else
+        json.piece("null");
+    json.piece(",\"air_per_cycle_NL\":");
+    json.number(reserves.airPerCycleNL);
+    json.piece('}');
 }
 
 } // namespace
@@ -184,57 +236,73 @@ void appendExplainCsvCells(std::string &out, const ModelBreakdown &m)
         out += m.terms[m.largestTerm].key;
 }
 
-void appendExplainJson(std::string &out, const SelectionState &state, const ModelBreakdown &m)
+void writeExplainJson(JsonWriter &json, const SelectionState &state, const ModelBreakdown &m,
+                      CaseNumbers &numbers)
 {
-    Object o(out);
-    appendTerms(o.key("terms"), m);
-    o.add("signed_sum", m.signedSum);
-    o.add("static_load_factor", m.staticLoad);
-    {
-        Object thrust(o.key("thrust"));
-        thrust.add("pressure_bar", m.pressure);
-        thrust.add("available_N", m.thrustAvailable);
-        thrust.add("needed_N", m.thrustNeeded);
-        thrust.flag("passed", m.thrustPassed);
-    }
-    o.flag("without_cushioning", m.withoutCushioning);
-    appendSpeed(o.key("speed"), m);
-    appendDeflection(o.key("deflection"), m);
-    o.flag("suitable", m.suitable);
-    o.word("limit", keyOf(m.decidedBy));
-    std::string &reasons = o.key("reasons");
-    reasons.push_back('[');
-    const char *separator = "";
+    ModelNumbers &kept = keptNumbers(m.at);
+    json.piece("{\"terms\":");
+    writeTerms(json, m, kept, numbers);
+    // The signed sum's magnitude is the static load factor.
+    RepeatedNumber sum;
+    json.piece(",\"signed_sum\":");
+    json.number(sum, m.signedSum);
+    json.piece(",\"static_load_factor\":");
+    json.number(sum, m.staticLoad);
+    json.piece(",\"thrust\":{\"pressure_bar\":");
+    json.number(m.pressure);
+    json.piece(",\"available_N\":");
+    json.number(kept.thrustAvailable, m.thrustAvailable);
+    json.piece(",\"needed_N\":");
+    json.number(numbers.thrustNeeded, m.thrustNeeded);
+    json.piece(",\"passed\":");
+    json.boolean(m.thrustPassed);
+    json.piece("},\"without_cushioning\":");
+    json.boolean(m.withoutCushioning);
+    json.piece(",\"speed\":");
+    writeSpeed(json, m, kept, numbers);
+    json.piece(",\"deflection\":");
+    writeDeflection(json, m, kept, numbers);
+    json.piece(",\"suitable\":");
+    json.boolean(m.suitable);
+    json.piece(",\"limit\":");
+    json.string(keyOf(m.decidedBy));
+    json.piece(",\"reasons\":[");
+    bool first = true;
     for (const Reason &reason : reasonsFor(m)) {
-        reasons += separator;
-        Object item(reasons);
-        item.word("rule", keyOf(reason.rule));
-        item.word("text", reason.text);
-        separator = ",";
+        json.piece(first ? std::string_view("{\"rule\":") : std::string_view(",{\"rule\":"));
+        first = false;
+        json.string(keyOf(reason.rule));
+        json.piece(",\"text\":");
+        json.string(reason.text);
+        json.piece('}');
     }
-    reasons.push_back(']');
+    json.piece("],\"largest_term\":");
     if (m.largestTerm >= 0)
-        o.word("largest_term", m.terms[m.largestTerm].key);
+        json.string(m.terms[m.largestTerm].key);
     else
-        o.null("largest_term");
-    o.add("utilisation_percent", m.utilisation);
-    appendFitsIf(o.key("fits_if"), fitsIf(state, m));
-    appendReserves(o.key("reserves"), reservesOf(m));
+        json.piece("null");
+    json.piece(",\"utilisation_percent\":");
+    json.number(m.utilisation);
+    json.piece(",\"fits_if\":");
+    writeFitsIf(json, fitsIf(state, m));
+    json.piece(",\"reserves\":");
+    writeReserves(json, reservesOf(m), kept, numbers);
+    json.piece('}');
 }
 
-void appendRecommendedJson(std::string &out, const SelectionState &state,
-                           const SelectionBreakdown &breakdown)
+void writeRecommendedJson(JsonWriter &json, const SelectionState &state,
+                          const SelectionBreakdown &breakdown)
 {
-    out.push_back('[');
+    json.piece('[');
     for (int family = 1; family <= kFamilyCount; ++family) {
         if (family > 1)
-            out.push_back(',');
+            json.piece(',');
         if (const auto at = breakdown.recommended[family])
-            appendJsonString(out, entryAt(state.ModelCatalogue, *at).Designation);
+            json.string(entryAt(state.ModelCatalogue, *at).Designation);
         else
-            out += "null";
+            json.piece("null");
     }
-    out.push_back(']');
+    json.piece(']');
 }
 
 void appendExplainText(std::string &out, const SelectionState &state,

@@ -5,63 +5,19 @@
 #include "explainoutput.h"
 #include "fastnumber.h"
 #include "jsonstring.h"
+#include "jsonwriter.h"
+#include "repeatednumber.h"
 #include "resulttexts.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace korvix {
 
 namespace {
-
-// The text of a result column's last number, kept from model to model: the
-// models that share a profile or a cushioning curve share values, and a copy
-// costs less than writing the digits again.
-class RepeatedNumber
-{
-public:
-    // Writes 17 significant digits, which read back to the same double.
-    char *write(char *to, double value)
-    {
-        if (std::memcmp(&value, &m_value, sizeof value) != 0) {
-            m_value = value;
-            m_size = std::size_t(writeNumber17(m_text, value) - m_text);
-        }
-        std::memcpy(to, m_text, m_size);
-        return to + m_size;
-    }
-
-private:
-    double m_value = 0;
-    char m_text[kNumber17Size] = {'0'};
-    std::size_t m_size = 1;
-};
-
-void appendNumber(std::string &out, RepeatedNumber &column, double value)
-{
-    char buffer[kNumber17Size];
-    out.append(buffer, column.write(buffer, value));
-}
-
-void appendInteger(std::string &out, long long value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
-void appendJsonTexts(std::string &out, const RowTexts &texts)
-{
-    out.push_back('[');
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            out.push_back(',');
-        appendJsonString(out, texts[i]);
-    }
-    out.push_back(']');
-}
 
 template <typename Row> void appendCells(std::string &out, const Row &cells)
 {
@@ -111,22 +67,85 @@ const CsvPrefixes &csvPrefixes()
     return prefixes;
 }
 
-// What a model's JSON object begins with up to its first value, made once
-// from the catalogue like the CSV prefixes.
-const FamilySlotTable<std::string> &jsonPrefixes()
+// The fixed pieces of a model's JSON object, made once from the catalogue
+// like the CSV prefixes.
+struct JsonModelPieces
 {
-    static const FamilySlotTable<std::string> prefixes = [] {
-        FamilySlotTable<std::string> made;
+    std::string opening; // {"family":..,"slot":..,"designation":..,"load_factor":
+    std::string grid;    // ,"grid":[<designation>,
+    std::string printed; // ],"printed":[<designation>,
+};
+
+const FamilySlotTable<JsonModelPieces> &jsonModelPieces()
+{
+    static const FamilySlotTable<JsonModelPieces> pieces = [] {
+        FamilySlotTable<JsonModelPieces> made;
         for (const CatalogueEntry &entry : catalogueEntries()) {
-            std::string &text = made[entry.slot.family][entry.slot.slot];
-            text = "{\"family\":" + std::to_string(entry.slot.family) +
-                   ",\"slot\":" + std::to_string(entry.slot.slot) + ",\"designation\":";
-            appendJsonString(text, entry.record.Designation);
-            text += ",\"load_factor\":";
+            JsonModelPieces &model = made[entry.slot.family][entry.slot.slot];
+            model.opening = "{\"family\":" + std::to_string(entry.slot.family) +
+                            ",\"slot\":" + std::to_string(entry.slot.slot) + ",\"designation\":";
+            appendJsonString(model.opening, entry.record.Designation);
+            model.opening += ",\"load_factor\":";
+            model.grid = ",\"grid\":[";
+            appendJsonString(model.grid, entry.record.Designation);
+            model.grid += ',';
+            model.printed = "],\"printed\":[";
+            appendJsonString(model.printed, entry.record.Designation);
+            model.printed += ',';
         }
         return made;
     }();
-    return prefixes;
+    return pieces;
+}
+
+// The three number cells of an unsuitable row: dashes, as JSON texts.
+std::string dashCells(std::string_view dash)
+{
+    std::string cells;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            cells += ',';
+        appendJsonString(cells, dash);
+    }
+    return cells;
+}
+
+// The three number cells of a row as JSON texts, dashes where the row shows
+// no numbers. Their digits, blanks, points and signs never need escaping, so
+// they go out as they stand.
+void writeNumberCells(JsonWriter &json, const RowNumbers *numbers, const RowStyle &style,
+                      std::string_view dashes)
+{
+    if (!numbers) {
+        json.piece(dashes);
+        return;
+    }
+    json.piece('"');
+    json.piece(numbers->speed());
+    json.piece("\",\"");
+    json.piece(numbers->deflection());
+    if (!numbers->supports().empty()) {
+        json.piece(style.separator);
+        json.piece(numbers->supports());
+    }
+    json.piece("\",\"");
+    json.piece(numbers->loadCapacity());
+    json.piece('"');
+}
+
+void writeInputsObject(JsonWriter &json, const CaseTexts &inputs)
+{
+    json.piece('{');
+    bool first = true;
+    for (const auto &[key, text] : completeCase(inputs)) {
+        if (!first)
+            json.piece(',');
+        first = false;
+        json.string(key);
+        json.piece(':');
+        json.string(text);
+    }
+    json.piece('}');
 }
 
 char *put(char *to, std::string_view text)
@@ -159,59 +178,67 @@ void appendGridsText(std::string &out, const SelectionState &state)
 
 void appendInputsObject(std::string &out, const CaseTexts &inputs)
 {
-    out.push_back('{');
-    for (const auto &[key, text] : completeCase(inputs)) {
-        if (out.back() != '{')
-            out.push_back(',');
-        appendJsonString(out, key);
-        out.push_back(':');
-        appendJsonString(out, text);
-    }
-    out.push_back('}');
+    JsonWriter json(out);
+    writeInputsObject(json, inputs);
 }
 
 void appendJson(std::string &out, const SelectionState &state, long long caseNumber,
                 const CaseTexts &inputs, const SelectionBreakdown *explained)
 {
-    out += "{\"case\":";
-    appendInteger(out, caseNumber);
-    out += ",\"inputs\":";
-    appendInputsObject(out, inputs);
-    out += ",\"models\":[";
-    std::array<RepeatedNumber, 5> columns;
+    JsonWriter json(out);
+    json.piece("{\"case\":");
+    json.integer(caseNumber);
+    json.piece(",\"inputs\":");
+    writeInputsObject(json, inputs);
+    json.piece(",\"models\":[");
+    const FamilySlotTable<JsonModelPieces> &pieces = jsonModelPieces();
+    static const std::string gridDashes = dashCells(kGridStyle.dash);
+    static const std::string printedDashes = dashCells(kPrintedStyle.dash);
+    CaseNumbers numbers;
+    std::array<RepeatedNumber, 5> &columns = numbers.columns;
     bool first = true;
     forEachModel([&](int family, int slot) {
         if (!first)
-            out.push_back(',');
+            json.piece(',');
         first = false;
-        out += jsonPrefixes()[family][slot];
-        appendNumber(out, columns[0], state.LoadFactor[family][slot]);
-        out += ",\"max_speed\":";
-        appendNumber(out, columns[1], state.MaxSpeed[family][slot]);
-        out += ",\"deflection\":";
-        appendNumber(out, columns[2], state.Deflection[family][slot]);
-        out += ",\"supported_deflection\":";
-        appendNumber(out, columns[3], state.SupportedDeflection[family][slot]);
-        out += ",\"centre_support_count\":";
-        appendNumber(out, columns[4], state.CentreSupportCount[family][slot]);
-        out += ",\"suitable\":";
-        out += isSuitableOnScreen(state, family, slot) ? "true" : "false";
-        out += ",\"grid\":";
-        appendJsonTexts(out, gridRowTexts(state, family, slot));
-        out += ",\"printed\":";
-        appendJsonTexts(out, printedRowTexts(state, family, slot));
-        if (const ModelBreakdown *model = explained ? explained->find({family, slot}) : nullptr) {
-            out += ",\"explain\":";
-            appendExplainJson(out, state, *model);
+        const JsonModelPieces &model = pieces[family][slot];
+        json.piece(model.opening);
+        json.anyNumber(columns[0], state.LoadFactor[family][slot]);
+        json.piece(",\"max_speed\":");
+        json.anyNumber(columns[1], state.MaxSpeed[family][slot]);
+        json.piece(",\"deflection\":");
+        json.anyNumber(columns[2], state.Deflection[family][slot]);
+        json.piece(",\"supported_deflection\":");
+        json.anyNumber(columns[3], state.SupportedDeflection[family][slot]);
+        json.piece(",\"centre_support_count\":");
+        json.anyNumber(columns[4], state.CentreSupportCount[family][slot]);
+        const bool onScreen = isSuitableOnScreen(state, family, slot);
+        json.piece(onScreen ? std::string_view(",\"suitable\":true")
+                            : std::string_view(",\"suitable\":false"));
+        // The grid and the printed table show the same numbers where both
+        // show any: they are written once.
+        const bool inPrint = isSuitableInPrint(state, family, slot);
+        std::optional<RowNumbers> cells;
+        if (onScreen || inPrint)
+            cells.emplace(state, family, slot);
+        json.piece(model.grid);
+        writeNumberCells(json, onScreen ? &*cells : nullptr, kGridStyle, gridDashes);
+        json.piece(model.printed);
+        writeNumberCells(json, inPrint ? &*cells : nullptr, kPrintedStyle, printedDashes);
+        json.piece(']');
+        if (const ModelBreakdown *breakdown =
+                explained ? explained->find({family, slot}) : nullptr) {
+            json.piece(",\"explain\":");
+            writeExplainJson(json, state, *breakdown, numbers);
         }
-        out.push_back('}');
+        json.piece('}');
     });
-    out.push_back(']');
+    json.piece(']');
     if (explained) {
-        out += ",\"recommended\":";
-        appendRecommendedJson(out, state, *explained);
+        json.piece(",\"recommended\":");
+        writeRecommendedJson(json, state, *explained);
     }
-    out += "}\n";
+    json.piece("}\n");
 }
 
 void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber,

@@ -121,10 +121,23 @@ char *writeByIntegers(char *first, std::uint64_t bits)
 char *writeNumber17(char *first, double value)
 {
     // Below 10^17 a whole number is written with all its digits and no exponent.
-    if (value == std::trunc(value) && std::fabs(value) < 1e17) {
-        if (value == 0 && std::signbit(value))
-            *first++ = '-';
-        return std::to_chars(first, first + kNumber17Size, static_cast<long long>(value)).ptr;
+    if (std::fabs(value) < 1e17) {
+        const auto whole = static_cast<long long>(value);
+        if (static_cast<double>(whole) == value) {
+            // The small ones (counts, zeros, round ratings) fill the results
+            // over and over: their digits go out without a division.
+            if (whole >= 0 && whole < 100) {
+                if (whole == 0 && std::signbit(value))
+                    *first++ = '-';
+                if (whole < 10) {
+                    *first = char('0' + whole);
+                    return first + 1;
+                }
+                std::memcpy(first, kDigitPairs + 2 * whole, 2);
+                return first + 2;
+            }
+            return std::to_chars(first, first + kNumber17Size, whole).ptr;
+        }
     }
     std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int biased = int((bits >> 52) & 0x7ff);

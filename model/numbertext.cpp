@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace korvix {
@@ -148,13 +150,14 @@ __extension__ using Wide = unsigned __int128;
 // The same digits as roundedDigits for a magnitude from 2^-60 up to 2^53 with
 // at most 4 decimals, from integer arithmetic on the exact binary value: the
 // grids write thousands of such numbers, and this way costs a fraction of
-// writing them through to_chars.
-std::optional<std::string> roundedDigitsByIntegers(double magnitude, int decimals)
+// writing them through to_chars. Written at `to`, which has room for 32
+// characters; null where the magnitude or the decimals are out of its reach.
+char *roundedDigitsByIntegers(char *to, double magnitude, int decimals)
 {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biased = int(bits >> 52);
     if (decimals > 4 || biased < 1023 - 60 || biased >= 1023 + 53)
-        return std::nullopt;
+        return nullptr;
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int shift = 1075 - biased; // magnitude = mantissa / 2^shift, shift from 0 to 112
@@ -165,8 +168,7 @@ std::optional<std::string> roundedDigitsByIntegers(double magnitude, int decimal
     std::uint64_t units = std::uint64_t(scaled >> shift); // in the last decimal place shown
     if (shift > 0 && (scaled & (Wide(1) << (shift - 1))) != 0)
         ++units; // halves away from zero, and all above a half
-    char text[32];
-    char *end = std::to_chars(text, text + sizeof text, units / scale).ptr;
+    char *end = std::to_chars(to, to + 32, units / scale).ptr;
     if (decimals > 0) {
         *end++ = '.';
         std::uint64_t fraction = units % scale;
@@ -176,32 +178,49 @@ std::optional<std::string> roundedDigitsByIntegers(double magnitude, int decimal
         }
         end += decimals;
     }
-    return std::string(text, end);
+    return end;
 }
 
 } // namespace
 
-std::string FormatFixed(double value, int width, int decimals)
+char *writeFixed(char *to, double value, int width, int decimals)
 {
     decimals = std::clamp(decimals, 0, 100); // the texts use up to 2
 
     const bool negative = std::signbit(value) && !std::isnan(value);
-    std::string digits;
+    char quick[32];
+    std::string slow;
+    std::string_view digits;
     if (std::isnan(value))
         digits = "NAN";
     else if (std::isinf(value))
         digits = "INF";
-    else if (std::optional<std::string> quick = roundedDigitsByIntegers(std::fabs(value), decimals))
-        digits = std::move(*quick);
+    else if (const char *end = roundedDigitsByIntegers(quick, std::fabs(value), decimals))
+        digits = std::string_view(quick, std::size_t(end - quick));
     else
-        digits = roundedDigits(std::fabs(value), decimals);
+        digits = slow = roundedDigits(std::fabs(value), decimals);
 
-    std::string text;
+    const int length = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+    if (length < width) {
+        std::memset(to, ' ', std::size_t(width - length));
+        to += width - length;
+    }
     if (negative)
-        text.push_back('-');
-    text += digits;
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+        *to++ = '-';
+    std::memcpy(to, digits.data(), digits.size());
+    return to + digits.size();
+}
+
+std::string FormatFixed(double value, int width, int decimals)
+{
+    const std::size_t room = fixedTextRoom(width, decimals);
+    constexpr std::size_t kOnStack = 512;
+    if (room <= kOnStack) {
+        char text[kOnStack];
+        return std::string(text, writeFixed(text, value, width, decimals));
+    }
+    std::string text(room, ' ');
+    text.resize(std::size_t(writeFixed(text.data(), value, width, decimals) - text.data()));
     return text;
 }
 

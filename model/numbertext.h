@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +20,18 @@ std::optional<double> ParseNumber(std::string_view text);
 // (decided on the exact value of the double), a leading zero below 1, no
 // point for 0 decimals, filled on the left with blanks to the width, never cut.
 std::string FormatFixed(double value, int width, int decimals);
+
+// The most FormatFixed writes: the widest finite double has 309 digits before
+// the point, and rounding may carry into one more; a sign, the point and the
+// decimals (0 to 100) besides.
+constexpr std::size_t fixedTextRoom(int width, int decimals)
+{
+    const std::size_t shown = 312 + std::size_t(std::clamp(decimals, 0, 100));
+    return std::max(shown, std::size_t(std::max(width, 0)));
+}
+
+// The same text written at `to`, which has room for fixedTextRoom(width,
+// decimals) characters; returns its end.
+char *writeFixed(char *to, double value, int width, int decimals);
 
 } // namespace korvix

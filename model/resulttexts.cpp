@@ -2,35 +2,27 @@
 
 #include "numbertext.h"
 
+#include <utility>
+
 namespace korvix {
 
 namespace {
 
-// The deflection, followed where centre supports are needed by
-// "<separator><count>/<supported deflection>*".
-std::string deflectionText(const SelectionState &s, int family, int slot,
-                           std::string_view separator)
-{
-    std::string text = FormatFixed(entryAt(s.Deflection, family, slot), 4, 1);
-    if (entryAt(s.SupportedDeflection, family, slot) > 0) {
-        text += separator;
-        text += FormatFixed(entryAt(s.CentreSupportCount, family, slot), 4, 0);
-        text += '/';
-        text += FormatFixed(entryAt(s.SupportedDeflection, family, slot), 4, 1);
-        text += '*';
-    }
-    return text;
-}
-
 RowTexts rowTexts(const SelectionState &s, int family, int slot, bool suitable,
-                  std::string_view dash, std::string_view separator)
+                  const RowStyle &style)
 {
     const std::string &designation = entryAt(s.ModelCatalogue, family, slot).Designation;
     if (!suitable)
-        return {designation, std::string(dash), std::string(dash), std::string(dash)};
-    return {designation, FormatFixed(entryAt(s.MaxSpeed, family, slot), 4, 1),
-            deflectionText(s, family, slot, separator),
-            FormatFixed(entryAt(s.LoadFactor, family, slot) * 100, 3, 0)};
+        return {designation, std::string(style.dash), std::string(style.dash),
+                std::string(style.dash)};
+    const RowNumbers numbers(s, family, slot);
+    std::string deflection(numbers.deflection());
+    if (!numbers.supports().empty()) {
+        deflection += style.separator;
+        deflection += numbers.supports();
+    }
+    return {designation, std::string(numbers.speed()), std::move(deflection),
+            std::string(numbers.loadCapacity())};
 }
 
 // Column widths, headers, rows (header included) and row offset of each family's grid.
@@ -46,6 +38,25 @@ const GridLayout kGridLayouts[kFamilyCount + 1] = {
 
 } // namespace
 
+RowNumbers::RowNumbers(const SelectionState &s, int family, int slot)
+{
+    static_assert(sizeof m_text >= 4 * fixedTextRoom(4, 1) + 2);
+    char *const start = m_text;
+    char *at = writeFixed(start, entryAt(s.MaxSpeed, family, slot), 4, 1);
+    m_ends[1] = std::size_t(at - start);
+    at = writeFixed(at, entryAt(s.Deflection, family, slot), 4, 1);
+    m_ends[2] = std::size_t(at - start);
+    if (entryAt(s.SupportedDeflection, family, slot) > 0) {
+        at = writeFixed(at, entryAt(s.CentreSupportCount, family, slot), 4, 0);
+        *at++ = '/';
+        at = writeFixed(at, entryAt(s.SupportedDeflection, family, slot), 4, 1);
+        *at++ = '*';
+    }
+    m_ends[3] = std::size_t(at - start);
+    at = writeFixed(at, entryAt(s.LoadFactor, family, slot) * 100, 3, 0);
+    m_ends[4] = std::size_t(at - start);
+}
+
 bool isSuitableOnScreen(const SelectionState &s, int family, int slot)
 {
     return screenVerdict(entryAt(s.LoadFactor, family, slot), entryAt(s.MaxSpeed, family, slot),
@@ -54,7 +65,7 @@ bool isSuitableOnScreen(const SelectionState &s, int family, int slot)
 
 RowTexts gridRowTexts(const SelectionState &s, int family, int slot)
 {
-    return rowTexts(s, family, slot, isSuitableOnScreen(s, family, slot), "-", "  ");
+    return rowTexts(s, family, slot, isSuitableOnScreen(s, family, slot), kGridStyle);
 }
 
 bool isSuitableInPrint(const SelectionState &s, int family, int slot)
@@ -69,7 +80,7 @@ bool isSuitableInPrint(const SelectionState &s, int family, int slot)
 
 RowTexts printedRowTexts(const SelectionState &s, int family, int slot)
 {
-    return rowTexts(s, family, slot, isSuitableInPrint(s, family, slot), "----", " ");
+    return rowTexts(s, family, slot, isSuitableInPrint(s, family, slot), kPrintedStyle);
 }
 
 const GridLayout &gridLayout(int family)

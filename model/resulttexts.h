@@ -29,6 +29,41 @@ RowTexts gridRowTexts(const SelectionState &state, int family, int slot);
 bool isSuitableInPrint(const SelectionState &state, int family, int slot);
 RowTexts printedRowTexts(const SelectionState &state, int family, int slot);
 
+// The number cells of a row, worked out once for the grid and the printed
+// table alike: a suitable row shows the same numbers in both, only the blanks
+// before the centre supports differ, and an unsuitable one shows dashes.
+class RowNumbers
+{
+public:
+    RowNumbers(const SelectionState &state, int family, int slot);
+    RowNumbers(const RowNumbers &) = delete;
+    RowNumbers &operator=(const RowNumbers &) = delete;
+
+    std::string_view speed() const { return text(0); }
+    std::string_view deflection() const { return text(1); }
+    // "<count>/<supported deflection>*"; empty where no centre supports are needed.
+    std::string_view supports() const { return text(2); }
+    std::string_view loadCapacity() const { return text(3); }
+
+private:
+    std::string_view text(int i) const
+    {
+        return std::string_view(m_text + m_ends[i], m_ends[i + 1] - m_ends[i]);
+    }
+
+    std::array<std::size_t, 5> m_ends{};
+    char m_text[5 * 320];
+};
+
+// How a row's cells read in the grid and in print.
+struct RowStyle
+{
+    std::string_view dash;      // in every number cell of an unsuitable row
+    std::string_view separator; // between the deflection and the centre supports
+};
+inline constexpr RowStyle kGridStyle = {"-", "  "};
+inline constexpr RowStyle kPrintedStyle = {"----", " "};
+
 // Layout of the screen grids.
 struct GridLayout
 {

@@ -133,6 +133,13 @@ void batchToCsvOnTwoThreads(benchmark::State &bench)
     runBatch(bench, {"korvix-select", "--batch", "-", "--jobs", "2"});
 }
 
+// The same against batchToJson: the rows' text is the most a thread hands
+// over, so what handing it over costs shows here first.
+void batchToJsonOnTwoThreads(benchmark::State &bench)
+{
+    runBatch(bench, {"korvix-select", "--batch", "-", "--json", "--jobs", "2"});
+}
+
 // Every model explained, with what would make each unsuitable one fit: rows a
 // second (items_per_second), aim at least 20,000.
 void batchToJsonExplained(benchmark::State &bench)
@@ -277,5 +284,6 @@ BENCHMARK(batchToJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToCsvExplained)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToJsonExplained)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToCsvOnTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(batchToJsonOnTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(batchLongLineOfEmptyCells)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
