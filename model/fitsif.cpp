@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace korvix {
 
@@ -22,15 +23,27 @@ const LoadCaseInput &pressureInput()
     return kLoadCaseInputs[inputIndex("pressure")];
 }
 
-// The value the speed field stores for its k-th step, as typing it would.
+// What the input stores for each of its steps, as typing the step would.
+std::vector<double> storedSteps(const LoadCaseInput &input)
+{
+    std::vector<double> values;
+    for (int k = 0; k <= input.steps.count(); ++k)
+        values.push_back(storedStep(input, k));
+    return values;
+}
+
+// The value the speed field stores for its k-th step; the searches read these
+// far more often than the steps could be worked out anew.
 double speedOfStep(int k)
 {
-    return storedStep(speedInput(), k);
+    static const std::vector<double> speeds = storedSteps(speedInput());
+    return speeds[std::size_t(k)];
 }
 
 double pressureOfStep(int k)
 {
-    return storedStep(pressureInput(), k);
+    static const std::vector<double> pressures = storedSteps(pressureInput());
+    return pressures[std::size_t(k)];
 }
 
 // Rates one model on a state of the thread's own that holds the load case's
@@ -39,7 +52,9 @@ class ModelRater
 {
 public:
     ModelRater(const SelectionState &inputs, CatalogueSlot at)
-        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at)
+        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at), m_curve(cushioningCurveOf(at)),
+          m_withoutCushioning(at.family == familyNumber(ModelFamily::Lite) && at.slot >= 3 &&
+                              at.slot <= 5)
     {
         copyInputs(state(), inputs);
     }
@@ -61,16 +76,29 @@ public:
         }
     }
 
-    // By the grid's own rule on what the calculation would store.
+    // By the grid's own rule on what the calculation would store: a load
+    // factor over 1 and a maximum speed below the entered one each rule the
+    // model out, and so does an error anywhere in its rating. So the static
+    // load factor is judged before the speed is searched, and the cushioning
+    // curve, which only ever lowers the speed, before the search: most trials
+    // are settled without it.
     bool fits()
     {
-        const std::optional<SlotRating> rating = rate();
-        if (!rating)
-            return false;
         SelectionState &s = state();
-        entryAt(s.LoadFactor, m_at) = rating->loadFactor;
-        entryAt(s.MaxSpeed, m_at) = rating->maxSpeed;
-        return isSuitableOnScreen(s, m_at.family, m_at.slot);
+        try {
+            const double staticLoad = rateStatically(s, loadCaseTerms(s), m_model).loadFactor;
+            if (staticLoad > 1.0)
+                return false;
+            if (s.MassCushionedExternally)
+                return !(kSpeedCeiling < s.Speed);
+            if (m_withoutCushioning)
+                return false; // ruled out by the overload marker
+            if (s.Mass > 0 && m_curve >= 0 && cushioningCurveSpeed(m_curve, s.Mass).speed < s.Speed)
+                return false;
+            return !(permissibleSpeed(s, m_model, staticLoad) < s.Speed);
+        } catch (const FloatingPointError &) {
+            return false;
+        }
     }
 
     template <typename T> bool fitsWith(T SelectionState::*input, T value)
@@ -83,21 +111,31 @@ public:
         return result;
     }
 
+    // A value too large to be stored cannot be entered: nothing fits there.
     bool fitsWith(StoredReal SelectionState::*input, double value)
     {
-        return fitsWith(input, StoredReal(value));
+        StoredReal stored;
+        try {
+            stored = value;
+        } catch (const FloatingPointError &) {
+            return false;
+        }
+        return fitsWith(input, stored);
     }
 
     // Whether the thrust check passes at a pressure; none where the static
-    // steps would fail.
+    // steps would fail. The loads do not depend on the pressure, so they are
+    // worked out once for every pressure tried.
     std::optional<bool> thrustPasses(double pressure)
     {
         SelectionState &s = state();
+        if (!m_terms)
+            m_terms = loadCaseTerms(s);
         const StoredReal kept = s.Pressure;
         s.Pressure = pressure;
         std::optional<bool> passes;
         try {
-            passes = !rateStatically(s, loadCaseTerms(s), m_model).thrustShort;
+            passes = !rateStatically(s, *m_terms, m_model).thrustShort;
         } catch (const FloatingPointError &) {
         }
         s.Pressure = kept;
@@ -109,12 +147,16 @@ public:
 private:
     const ModelRecord &m_model;
     CatalogueSlot m_at;
+    int m_curve;
+    bool m_withoutCushioning;
+    std::optional<LoadCaseTerms> m_terms;
 };
 
-// The speed field's highest step at or below the model's maximum speed: the
-// calculation does not read the speed, so that step fits wherever the load
-// factor does.
-std::optional<int> speedThatFits(ModelRater &rater, const SlotRating &rated)
+// The speed field's highest step at or below the model's maximum speed. The
+// rating does not read the speed: at any speed the model is rated as entered,
+// and the grid's rule passes it at every speed up to its maximum speed once
+// its load factor is at most 1.
+std::optional<int> speedThatFits(const SlotRating &rated)
 {
     if (rated.loadFactor > 1.0 || !(rated.maxSpeed >= 0))
         return std::nullopt;
@@ -127,7 +169,7 @@ std::optional<int> speedThatFits(ModelRater &rater, const SlotRating &rated)
         --k;
     while (k < steps && speedOfStep(k + 1) <= rated.maxSpeed)
         ++k;
-    if (k < 0 || !rater.fitsWith(&SelectionState::Speed, speedOfStep(k)))
+    if (k < 0)
         return std::nullopt;
     return int(speedInput().steps.valueOf(k));
 }
@@ -251,7 +293,7 @@ std::optional<FitsIf> fitsIfRated(const SelectionState &inputs, CatalogueSlot at
             return std::nullopt;
     }
     FitsIf fits;
-    fits.speedMmS = speedThatFits(rater, *rated);
+    fits.speedMmS = speedThatFits(*rated);
     fits.pressureBar = pressureThatFits(rater, breakdown);
     fits.massKg = massThatFits(rater);
     if (!inputs.MassCushionedExternally)

@@ -1,7 +1,9 @@
 // What single change would make a model fit: worked examples, and every claim
 // over a few hundred random load cases re-rated by the whole calculation on the
 // changed load case, as a user would type the change.
+#include "catalogue.h"
 #include "fitsif.h"
+#include "fullratingfitsif.h"
 #include "loadcasefixture.h"
 #include "loadcaseinputs.h"
 #include "numbertext.h"
@@ -108,6 +110,70 @@ void confirm(const SelectionState &state, CatalogueSlot at, const FitsIf &fits, 
     flag(fits.guidedExternally, state.MassGuidedExternally, "guided");
 }
 
+bool sameAnswers(const std::optional<FitsIf> &a, const std::optional<FitsIf> &b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->speedMmS == b->speedMmS && a->pressureBar == b->pressureBar &&
+           a->massKg == b->massKg && a->cushionedExternally == b->cushionedExternally &&
+           a->guidedExternally == b->guidedExternally;
+}
+
+QString answerText(const std::optional<FitsIf> &fits)
+{
+    if (!fits)
+        return QStringLiteral("fits as entered");
+    return QString::fromStdString(wouldFitText(*fits)) +
+           QStringLiteral(" (mass %1)").arg(fits->massKg.value_or(-1), 0, 'g', 17);
+}
+
+// The inputs the searches change, pushed to where their answers turn: masses
+// from far below a kilogram to far above any curve's limit, the pressure
+// stepper's ends, the speed field's ends and beyond.
+void varySearchedInputs(Random &random, SelectionState &s)
+{
+    switch (random() % 6) {
+    case 0:
+        s.Mass = std::fabs(anyMagnitude(random, -40, -1));
+        break;
+    case 1:
+        s.Mass = std::fabs(anyMagnitude(random, 2, 30));
+        break;
+    case 2:
+        s.Mass = random() % 2 ? 0.0 : uniform(random, 0, 1000);
+        break;
+    default:
+        break;
+    }
+    switch (random() % 4) {
+    case 0:
+        s.Pressure = 0.0;
+        break;
+    case 1:
+        s.Pressure = 10.0;
+        break;
+    case 2:
+        s.Fx = uniform(random, 0, 3000); // the thrust may fall short at any pressure
+        break;
+    default:
+        break;
+    }
+    switch (random() % 5) {
+    case 0:
+        s.Speed = 0.0;
+        break;
+    case 1:
+        s.Speed = 2.0;
+        break;
+    case 2:
+        s.Speed = uniform(random, 0, 2.5);
+        break;
+    default:
+        s.Speed = double(random() % 21) / 10;
+        break;
+    }
+}
+
 } // namespace
 
 class TestFitsIf : public QObject
@@ -118,6 +184,8 @@ private slots:
     void workedExamples_data();
     void workedExamples();
     void everyClaimReRated();
+    void sameAsRatingEveryTrial_data();
+    void sameAsRatingEveryTrial();
 };
 
 void TestFitsIf::workedExamples_data()
@@ -199,6 +267,71 @@ void TestFitsIf::everyClaimReRated()
           counts.models, counts.speeds, counts.pressures, counts.masses, counts.flags);
     // The cases reach every kind of claim.
     QVERIFY(counts.speeds > 0 && counts.pressures > 0 && counts.masses > 0 && counts.flags > 0);
+}
+
+void TestFitsIf::sameAsRatingEveryTrial_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("count");
+    QTest::newRow("ordinary") << 0 << 3000;
+    QTest::newRow("wild") << 1 << 3000;
+    QTest::newRow("at a trial speed's edge") << 2 << 2000;
+}
+
+// The searches take shortcuts where a trial's answer is known without rating
+// it in full; they must land on exactly the answers of rating every trial,
+// whether or not fitting is monotone in the input searched.
+void TestFitsIf::sameAsRatingEveryTrial()
+{
+    QFETCH(int, family);
+    QFETCH(int, count);
+    void (*const make[])(Random &, SelectionState &) = {ordinaryCase, wildCase, trialSpeedEdgeCase};
+    Random random(7000 + family);
+    Counts claimed;
+    int unsuitable = 0;
+    for (int index = 0; index < count; ++index) {
+        SelectionState state = loadCase("");
+        make[family](random, state);
+        varySearchedInputs(random, state);
+        const QString where = QStringLiteral("case %1: ").arg(index);
+        const auto compare = [&](const std::optional<FitsIf> &fast,
+                                 const std::optional<FitsIf> &full, CatalogueSlot at) {
+            QVERIFY2(sameAnswers(fast, full),
+                     qPrintable(where + QStringLiteral("model %1/%2: %3, rating every trial: %4")
+                                            .arg(at.family)
+                                            .arg(at.slot)
+                                            .arg(answerText(fast), answerText(full))));
+        };
+        // Slot by slot, also where the calculation as a whole would fail.
+        for (int f = 1; f <= kFamilyCount; ++f) {
+            const SlotRange range = occupiedSlots(f);
+            for (int slot = range.first; slot <= range.last; ++slot) {
+                const CatalogueSlot at{f, slot};
+                const std::optional<FitsIf> fits = fitsIf(state, at);
+                compare(fits, fullrating::fitsIf(state, at, nullptr), at);
+                if (QTest::currentTestFailed())
+                    return;
+                if (!fits)
+                    continue;
+                ++unsuitable;
+                claimed.speeds += fits->speedMmS.has_value();
+                claimed.pressures += fits->pressureBar.has_value();
+                claimed.masses += fits->massKg.has_value();
+                claimed.flags += fits->cushionedExternally + fits->guidedExternally;
+            }
+        }
+        const SelectionBreakdown breakdown = explainSelection(state);
+        for (const ModelBreakdown &m : breakdown.models) {
+            if (m.suitable)
+                continue;
+            compare(fitsIf(state, m), fullrating::fitsIf(state, m.at, &m), m.at);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    qInfo("%d unsuitable models: %d speeds, %d pressures, %d masses, %d flags claimed", unsuitable,
+          claimed.speeds, claimed.pressures, claimed.masses, claimed.flags);
+    QVERIFY(claimed.speeds > 0 && claimed.pressures > 0 && claimed.masses > 0 && claimed.flags > 0);
 }
 
 QTEST_GUILESS_MAIN(TestFitsIf)
