@@ -56,9 +56,11 @@ double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoa
     // and the search starts at the first trial speed that needs the exact
     // evaluation; every faster one needs it too. Otherwise each is checked in turn.
     // From there on exactly as trying every speed in turn, so the result, the
-    // working values and any overflow error are the same.
+    // working values and any overflow error are the same. The breakdown and
+    // what would make a model fit run this search once per model and trial,
+    // so it finds its first trial where the estimate crosses its margin.
     if (estimate.zTerm + estimate.yTerm >= 0) {
-        for (int k = estimate.firstExactTrial(); k <= kTrialSpeedCount; ++k) {
+        for (int k = estimate.firstExactTrialByCrossing(); k <= kTrialSpeedCount; ++k) {
             if (stopsAt(k))
                 return s.TrialSpeed;
         }
