@@ -3,8 +3,10 @@
 #include "loadcaseinputs.h"
 #include "numbertext.h"
 #include "resulttexts.h"
+#include "staticloadestimate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -95,7 +97,7 @@ public:
                 return false; // ruled out by the overload marker
             if (s.Mass > 0 && m_curve >= 0 && cushioningCurveSpeed(m_curve, s.Mass).speed < s.Speed)
                 return false;
-            return !(permissibleSpeed(s, m_model, staticLoad) < s.Speed);
+            return permissibleSpeedReaches(s, m_model, staticLoad, s.Speed);
         } catch (const FloatingPointError &) {
             return false;
         }
@@ -205,14 +207,29 @@ std::optional<double> pressureThatFits(ModelRater &rater, const ModelBreakdown *
     return pressureOfStep(k);
 }
 
+// 10^n multiplied out one factor after the other, as the masses have always
+// been worked out; beyond 22 each product rounds.
+constexpr double multipliedPowerOfTen(int n)
+{
+    double power = 1;
+    for (int i = 0; i < n; ++i)
+        power *= 10;
+    return power;
+}
+
+constexpr auto kPowersOfTen = [] {
+    std::array<double, 64> powers{};
+    for (int n = 0; n < int(powers.size()); ++n)
+        powers[std::size_t(n)] = multipliedPowerOfTen(n);
+    return powers;
+}();
+
 // Masses of three significant digits, numbered in order: index i stands for
 // d * 10^e with e = floor(i / 900) and d = 100 + i mod 900.
 double powerOfTen(int exponent)
 {
-    double power = 1;
-    for (int i = 0; i < std::abs(exponent); ++i)
-        power *= 10;
-    return power;
+    const int n = std::abs(exponent);
+    return n < int(kPowersOfTen.size()) ? kPowersOfTen[std::size_t(n)] : multipliedPowerOfTen(n);
 }
 
 std::int64_t decadeOf(std::int64_t i)
@@ -248,8 +265,13 @@ std::optional<double> massThatFits(ModelRater &rater)
     const double entered = rater.state().Mass;
     if (!(entered > 0) || !rater.fitsWith(&SelectionState::Mass, 0.0))
         return std::nullopt;
+    const StaticLoadEstimate estimate(rater.state(), rater.model());
     const auto fitsAt = [&](std::int64_t i) {
-        return rater.fitsWith(&SelectionState::Mass, massOfIndex(i));
+        const double mass = massOfIndex(i);
+        // A mass too large to store is left to the rater, which tells so.
+        if (mass < StoredReal::kUpperLimit && estimate.surelyOverloaded(StoredReal(mass)))
+            return false;
+        return rater.fitsWith(&SelectionState::Mass, mass);
     };
     // A mass that does not fit just above the answer, and one that fits below.
     std::int64_t above = indexBelow(entered) + 1;

@@ -9,6 +9,7 @@
 #include "numbertext.h"
 #include "randomloadcases.h"
 #include "resulttexts.h"
+#include "staticloadestimate.h"
 
 #include <QTest>
 
@@ -186,6 +187,8 @@ private slots:
     void everyClaimReRated();
     void sameAsRatingEveryTrial_data();
     void sameAsRatingEveryTrial();
+    void trialShortcutsAgreeWithTheSteps_data();
+    void trialShortcutsAgreeWithTheSteps();
 };
 
 void TestFitsIf::workedExamples_data()
@@ -332,6 +335,74 @@ void TestFitsIf::sameAsRatingEveryTrial()
     qInfo("%d unsuitable models: %d speeds, %d pressures, %d masses, %d flags claimed", unsuitable,
           claimed.speeds, claimed.pressures, claimed.masses, claimed.flags);
     QVERIFY(claimed.speeds > 0 && claimed.pressures > 0 && claimed.masses > 0 && claimed.flags > 0);
+}
+
+void TestFitsIf::trialShortcutsAgreeWithTheSteps_data()
+{
+    sameAsRatingEveryTrial_data();
+}
+
+// What a trial settles without the calculation's steps, checked against them on
+// every model: a mass said to overload surely does at any pressure (or its
+// rating fails), and whether the speed search reaches a speed is what the
+// search itself finds, trial speeds and the speeds between them alike.
+void TestFitsIf::trialShortcutsAgreeWithTheSteps()
+{
+    QFETCH(int, family);
+    QFETCH(int, count);
+    void (*const make[])(Random &, SelectionState &) = {ordinaryCase, wildCase, trialSpeedEdgeCase};
+    Random random(9000 + family);
+    int overloaded = 0;
+    int reached = 0;
+    for (int index = 0; index < count; ++index) {
+        SelectionState s = loadCase("");
+        make[family](random, s);
+        varySearchedInputs(random, s);
+        const double mass = s.Mass;
+        const double trialMass = random() % 2 ? mass : std::fabs(mass) * uniform(random, 0, 1);
+        for (int f = 1; f <= kFamilyCount; ++f) {
+            for (int slot = 1; slot <= kSlotCount; ++slot) {
+                const ModelRecord &model = s.ModelCatalogue[f][slot];
+                const QString where =
+                    QStringLiteral("case %1, model %2/%3").arg(index).arg(f).arg(slot);
+                const StaticLoadEstimate estimate(s, model);
+                s.Mass = trialMass;
+                if (estimate.surelyOverloaded(s.Mass)) {
+                    ++overloaded;
+                    for (const double pressure : {0.0, 6.0, 10.0}) {
+                        s.Pressure = pressure;
+                        try {
+                            QVERIFY2(rateStatically(s, loadCaseTerms(s), model).loadFactor > 1,
+                                     qPrintable(where));
+                        } catch (const FloatingPointError &) {
+                        }
+                    }
+                }
+                double staticLoad = 0;
+                try {
+                    staticLoad = rateStatically(s, loadCaseTerms(s), model).loadFactor;
+                } catch (const FloatingPointError &) {
+                    s.Mass = mass;
+                    continue;
+                }
+                const double speeds[] = {
+                    0, 0.1, 0.5, 2.0, 2.5, uniform(random, 0, 2.1), double(random() % 21) / 10};
+                for (const double speed : speeds) {
+                    bool searched = false;
+                    try {
+                        searched = !(permissibleSpeed(s, model, staticLoad) < speed);
+                    } catch (const FloatingPointError &) {
+                    }
+                    reached += searched;
+                    QVERIFY2(permissibleSpeedReaches(s, model, staticLoad, speed) == searched,
+                             qPrintable(where + QStringLiteral(" at %1 m/s").arg(speed)));
+                }
+                s.Mass = mass;
+            }
+        }
+    }
+    qInfo("%d masses surely overloading, %d speeds reached", overloaded, reached);
+    QVERIFY(overloaded > 0 && reached > 0);
 }
 
 QTEST_GUILESS_MAIN(TestFitsIf)
