@@ -178,12 +178,21 @@ std::optional<int> speedThatFits(const SlotRating &rated)
 
 // The pressure enters the rating only through the thrust check, which passes
 // from one pressure upwards: the model fits everywhere below that pressure or
-// nowhere, and from it upwards or nowhere.
+// nowhere, and from it upwards or nowhere. At a pressure where the check ends
+// as at the entered one, the rating is the entered one, which does not fit.
 std::optional<double> pressureThatFits(ModelRater &rater, const ModelBreakdown *rated)
 {
-    if (rater.fitsWith(&SelectionState::Pressure, pressureOfStep(0)))
+    const bool passesAsEntered =
+        rated ? rated->thrustPassed : rater.thrustPasses(rater.state().Pressure).value_or(false);
+    // Where the static steps fail, the model fits nowhere either.
+    const auto fitsAt = [&](double pressure, std::optional<bool> passes) {
+        return passes && *passes != passesAsEntered &&
+               rater.fitsWith(&SelectionState::Pressure, pressure);
+    };
+    const std::optional<bool> passesAtLowest = rater.thrustPasses(pressureOfStep(0));
+    if (fitsAt(pressureOfStep(0), passesAtLowest))
         return pressureOfStep(0);
-    if (rater.thrustPasses(pressureOfStep(0)).value_or(true))
+    if (passesAtLowest.value_or(true))
         return std::nullopt; // the same rating at every pressure
     // The first step that passes, from the share of the thrust the entered
     // pressure gives, then made exact by the check itself.
@@ -202,7 +211,7 @@ std::optional<double> pressureThatFits(ModelRater &rater, const ModelBreakdown *
         ++k;
     while (k > 1 && rater.thrustPasses(pressureOfStep(k - 1)).value_or(false))
         --k;
-    if (k > steps || !rater.fitsWith(&SelectionState::Pressure, pressureOfStep(k)))
+    if (k > steps || !fitsAt(pressureOfStep(k), true))
         return std::nullopt;
     return pressureOfStep(k);
 }
