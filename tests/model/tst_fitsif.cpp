@@ -1,6 +1,8 @@
-// What single change would make a model fit: worked examples, and every claim
+// What single change would make a model fit: worked examples, every claim
 // over a few hundred random load cases re-rated by the whole calculation on the
-// changed load case, as a user would type the change.
+// changed load case, as a user would type the change, and the same answers as
+// rating every trial in full over thousands of cases out to the stored range's
+// edges.
 #include "catalogue.h"
 #include "fitsif.h"
 #include "fullratingfitsif.h"
@@ -185,6 +187,7 @@ private slots:
     void workedExamples_data();
     void workedExamples();
     void everyClaimReRated();
+    void massJustBelowTheStoredLimit();
     void sameAsRatingEveryTrial_data();
     void sameAsRatingEveryTrial();
     void trialShortcutsAgreeWithTheSteps_data();
@@ -270,6 +273,26 @@ void TestFitsIf::everyClaimReRated()
           counts.models, counts.speeds, counts.pressures, counts.masses, counts.flags);
     // The cases reach every kind of claim.
     QVERIFY(counts.speeds > 0 && counts.pressures > 0 && counts.masses > 0 && counts.flags > 0);
+}
+
+// The next mass of three digits above it cannot be stored: that one does not
+// fit, and the search goes on below instead of failing.
+void TestFitsIf::massJustBelowTheStoredLimit()
+{
+    const SelectionState state = loadCase("mass=1.701e38 mounting=vertical cushioned=yes");
+    const SelectionBreakdown breakdown = explainSelection(state);
+    QVERIFY(breakdown.error.empty());
+    int masses = 0;
+    for (const ModelBreakdown &m : breakdown.models) {
+        const std::optional<FitsIf> fits = fitsIf(state, m);
+        QVERIFY(fits);
+        QVERIFY(sameAnswers(fits, fullrating::fitsIf(state, m.at, &m)));
+        if (fits->massKg) {
+            ++masses;
+            QVERIFY(*fits->massKg < state.Mass);
+        }
+    }
+    QVERIFY(masses > 0);
 }
 
 void TestFitsIf::sameAsRatingEveryTrial_data()
