@@ -12,21 +12,32 @@
 
 namespace korvix {
 
-std::string breakdownNumber(double value)
+void appendBreakdownNumber(std::string &out, double value)
 {
-    if (!std::isfinite(value))
-        return value > 0 ? "inf" : (value < 0 ? "-inf" : "nan");
+    if (!std::isfinite(value)) {
+        out += value > 0 ? "inf" : (value < 0 ? "-inf" : "nan");
+        return;
+    }
     char buffer[400];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    if (error != std::errc())
-        return "?";
-    std::string text(buffer, end);
+    if (error != std::errc()) {
+        out += '?';
+        return;
+    }
+    std::string_view text(buffer, std::size_t(end - buffer));
     while (text.back() == '0')
-        text.pop_back();
+        text.remove_suffix(1);
     if (text.back() == '.')
-        text.pop_back();
-    return text == "-0" ? "0" : text;
+        text.remove_suffix(1);
+    out += text == "-0" ? std::string_view("0") : text;
+}
+
+std::string breakdownNumber(double value)
+{
+    std::string text;
+    appendBreakdownNumber(text, value);
+    return text;
 }
 
 namespace {
@@ -163,25 +174,66 @@ void explainDeflection(const SelectionState &given, SelectionState &s, double we
 
 // --- Verdict -----------------------------------------------------------------
 
+// A sentence put together piece by piece in one string: reasons are written for
+// every unsuitable model of every explained load case, and joining temporaries
+// cost more than the rating they explain.
+class Sentence
+{
+public:
+    explicit Sentence(std::string_view start)
+    {
+        m_text.reserve(128);
+        m_text += start;
+    }
+    Sentence &operator<<(std::string_view words)
+    {
+        m_text += words;
+        return *this;
+    }
+    Sentence &operator<<(double number)
+    {
+        appendBreakdownNumber(m_text, number);
+        return *this;
+    }
+    Sentence &percent(double ratio)
+    {
+        m_text += FormatFixed(ratio * 100, 0, 0);
+        m_text += " %";
+        return *this;
+    }
+    std::string take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+};
+
+// Sorts a few items as std::stable_sort would, without the buffer it asks for.
+template <typename T, typename Before> void stableSortFew(T *first, T *last, Before before)
+{
+    for (T *next = first + 1; next < last; ++next)
+        for (T *at = next; at > first && before(at[0], at[-1]); --at)
+            std::swap(at[0], at[-1]);
+}
+
 std::string loadSentence(const ModelBreakdown &m, double loadFactor)
 {
-    std::vector<const LoadTerm *> counted;
+    std::array<const LoadTerm *, kLoadTermCount> counted;
+    int count = 0;
     for (const LoadTerm &term : m.terms)
         if (!term.leftOut && term.ratio != 0)
-            counted.push_back(&term);
-    std::stable_sort(counted.begin(), counted.end(), [](const LoadTerm *a, const LoadTerm *b) {
+            counted[std::size_t(count++)] = &term;
+    stableSortFew(counted.data(), counted.data() + count, [](const LoadTerm *a, const LoadTerm *b) {
         return std::fabs(a->ratio) > std::fabs(b->ratio);
     });
-    std::string text = "load capacity " + percentText(loadFactor);
-    const char *separator = ": ";
-    for (const LoadTerm *term : counted) {
-        text += separator;
-        text += term->name;
-        text += ' ';
-        text += percentText(term->ratio);
+    Sentence text("load capacity ");
+    text.percent(loadFactor);
+    std::string_view separator = ": ";
+    for (int i = 0; i < count; ++i) {
+        text << separator << counted[std::size_t(i)]->name << " ";
+        text.percent(counted[std::size_t(i)]->ratio);
         separator = ", ";
     }
-    return text;
+    return text.take();
 }
 
 // The load factor of the terms alone, added and stored one after the other as
@@ -201,18 +253,19 @@ double loadOfTerms(const ModelBreakdown &m)
     }
 }
 
-std::string curveCause(const CurveSpeed &curve)
+Sentence &curveCause(Sentence &text, const CurveSpeed &curve)
 {
-    std::string text = "cushioning of the " + breakdownNumber(curve.bore) + " mm bore";
+    text << "cushioning of the " << curve.bore << " mm bore";
     if (curve.aboveMassLimit)
-        text += ", the mass is above its limit of " + breakdownNumber(curve.massLimit) + " kg";
+        text << ", the mass is above its limit of " << curve.massLimit << " kg";
     return text;
 }
 
-std::string tooSlowSentence(double speed, double entered, const std::string &cause)
+Sentence tooSlowSentence(double speed, double entered)
 {
-    return "v max " + breakdownNumber(speed) + " m/s below the entered " +
-           breakdownNumber(entered) + " m/s: " + cause;
+    Sentence text("v max ");
+    text << speed << " m/s below the entered " << entered << " m/s: ";
+    return text;
 }
 
 struct RankedReason
@@ -221,12 +274,19 @@ struct RankedReason
     double degree; // how far past its limit: orders all but the root cause, largest first
 };
 
-std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
+// At most one reason of each rule, and a model without cushioning has that one only.
+constexpr int kMostReasons = 4;
+struct RankedReasons
+{
+    std::array<RankedReason, kMostReasons> items;
+    int count = 0;
+};
+
+void rankReasons(const ModelBreakdown &m, RankedReasons &reasons)
 {
     constexpr double kAbsolute = std::numeric_limits<double>::infinity();
-    std::vector<RankedReason> reasons;
     const auto add = [&](DecidingRule rule, double degree, std::string text) {
-        reasons.push_back({{rule, std::move(text)}, degree});
+        reasons.items[std::size_t(reasons.count++)] = {{rule, std::move(text)}, degree};
     };
     const bool overloaded = m.loadFactor > 1.0;
     if (m.withoutCushioning) {
@@ -234,14 +294,15 @@ std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
         if (overloaded)
             add(DecidingRule::NoCushioning, kAbsolute,
                 "no cushioning of its own: it needs the mass cushioned externally");
-        return reasons;
+        return;
     }
-    if (overloaded && !m.thrustPassed)
+    if (overloaded && !m.thrustPassed) {
+        Sentence text("thrust ");
+        text << m.thrustAvailable << " N at " << m.pressure << " bar is less than "
+             << m.thrustNeeded << " N";
         add(DecidingRule::Thrust,
-            m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute,
-            "thrust " + breakdownNumber(m.thrustAvailable) + " N at " +
-                breakdownNumber(m.pressure) + " bar is less than " +
-                breakdownNumber(m.thrustNeeded) + " N");
+            m.thrustAvailable > 0 ? m.thrustNeeded / m.thrustAvailable : kAbsolute, text.take());
+    }
     const double load = m.thrustPassed ? m.loadFactor : loadOfTerms(m);
     if (overloaded && load > 1.0)
         add(DecidingRule::Load, load, loadSentence(m, load));
@@ -252,7 +313,7 @@ std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
     case SpeedRule::CushionedExternally:
         if (m.maxSpeed < entered)
             add(DecidingRule::SpeedSearch, slowness(m.maxSpeed),
-                tooSlowSentence(m.maxSpeed, entered, wordsOf(m.speedRule).cause));
+                (tooSlowSentence(m.maxSpeed, entered) << wordsOf(m.speedRule).cause).take());
         break;
     case SpeedRule::NotRated:
         break;
@@ -262,30 +323,32 @@ std::vector<RankedReason> rankedReasons(const ModelBreakdown &m)
         const bool echo = overloaded && m.maxSpeed == 1 / 10.0;
         if (m.maxSpeed < entered && !echo)
             add(DecidingRule::SpeedSearch, slowness(m.maxSpeed),
-                tooSlowSentence(m.maxSpeed, entered, wordsOf(m.speedRule).cause));
+                (tooSlowSentence(m.maxSpeed, entered) << wordsOf(m.speedRule).cause).take());
         // A curve that did not lower the search's speed may still be too slow itself.
-        if (m.cushioningCurve && m.cushioningCurve->speed < entered)
-            add(DecidingRule::CushioningCurve, slowness(m.cushioningCurve->speed),
-                "the " + curveCause(*m.cushioningCurve) + " admits " +
-                    breakdownNumber(m.cushioningCurve->speed) + " m/s, below the entered " +
-                    breakdownNumber(entered) + " m/s");
+        if (m.cushioningCurve && m.cushioningCurve->speed < entered) {
+            Sentence text("the ");
+            curveCause(text, *m.cushioningCurve) << " admits " << m.cushioningCurve->speed
+                                                 << " m/s, below the entered " << entered << " m/s";
+            add(DecidingRule::CushioningCurve, slowness(m.cushioningCurve->speed), text.take());
+        }
         break;
     }
     case SpeedRule::CushioningCurve:
-        if (m.maxSpeed < entered)
+        if (m.maxSpeed < entered) {
+            Sentence text = tooSlowSentence(m.maxSpeed, entered);
             add(DecidingRule::CushioningCurve, slowness(m.maxSpeed),
-                tooSlowSentence(m.maxSpeed, entered, curveCause(*m.cushioningCurve)));
+                curveCause(text, *m.cushioningCurve).take());
+        }
         break;
     }
-    std::stable_sort(reasons.begin(), reasons.end(),
-                     [&](const RankedReason &a, const RankedReason &b) {
-                         const bool aRoot = a.reason.rule == m.decidedBy;
-                         const bool bRoot = b.reason.rule == m.decidedBy;
-                         if (aRoot != bRoot)
-                             return aRoot;
-                         return a.degree > b.degree;
-                     });
-    return reasons;
+    stableSortFew(reasons.items.data(), reasons.items.data() + reasons.count,
+                  [&](const RankedReason &a, const RankedReason &b) {
+                      const bool aRoot = a.reason.rule == m.decidedBy;
+                      const bool bRoot = b.reason.rule == m.decidedBy;
+                      if (aRoot != bRoot)
+                          return aRoot;
+                      return a.degree > b.degree;
+                  });
 }
 
 DecidingRule ruleThatDecided(const ModelBreakdown &m, double enteredSpeed)
@@ -417,8 +480,14 @@ SelectionBreakdown explainSelection(const SelectionState &state)
 std::vector<Reason> reasonsFor(const ModelBreakdown &m)
 {
     std::vector<Reason> reasons;
-    for (RankedReason &ranked : rankedReasons(m))
-        reasons.push_back(std::move(ranked.reason));
+    // A suitable model has none: nothing to rank.
+    if (m.suitable)
+        return reasons;
+    RankedReasons ranked;
+    rankReasons(m, ranked);
+    reasons.reserve(std::size_t(ranked.count));
+    for (int i = 0; i < ranked.count; ++i)
+        reasons.push_back(std::move(ranked.items[std::size_t(i)].reason));
     return reasons;
 }
 

@@ -197,6 +197,8 @@ bool sameDesignation(std::string_view a, std::string_view b);
 // A number as the breakdown writes it: up to three decimals, no trailing
 // zeros, C-locale digits.
 std::string breakdownNumber(double value);
+// The same, added to the end of a text.
+void appendBreakdownNumber(std::string &out, double value);
 
 // One reason for a verdict of "unsuitable": the rule whose own value rules
 // the model out, in a plain sentence.

@@ -69,6 +69,12 @@ StaticTerms rateStatically(SelectionState &state, const LoadCaseTerms &terms,
 // trial it evaluates exactly; throws FloatingPointError when one cannot be.
 double permissibleSpeed(SelectionState &state, const ModelRecord &model, double staticLoad);
 
+// Whether that search ends without an error at a speed (m/s) at or above the
+// given one; the estimate settles most cases without evaluating a trial speed.
+// The working values are those of the search only where it runs.
+bool permissibleSpeedReaches(SelectionState &state, const ModelRecord &model, double staticLoad,
+                             double speed);
+
 // The same search, with the dynamic load factor that stopped it where one did
 // (the trial speed it stopped at is then the result), or at 2.0 m/s where the
 // search ran through and had to evaluate that speed exactly.

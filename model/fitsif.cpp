@@ -3,10 +3,13 @@
 #include "loadcaseinputs.h"
 #include "numbertext.h"
 #include "resulttexts.h"
+#include "staticloadestimate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace korvix {
 
@@ -22,15 +25,27 @@ const LoadCaseInput &pressureInput()
     return kLoadCaseInputs[inputIndex("pressure")];
 }
 
-// The value the speed field stores for its k-th step, as typing it would.
+// What the input stores for each of its steps, as typing the step would.
+std::vector<double> storedSteps(const LoadCaseInput &input)
+{
+    std::vector<double> values;
+    for (int k = 0; k <= input.steps.count(); ++k)
+        values.push_back(storedStep(input, k));
+    return values;
+}
+
+// The value the speed field stores for its k-th step; the searches read these
+// far more often than the steps could be worked out anew.
 double speedOfStep(int k)
 {
-    return storedStep(speedInput(), k);
+    static const std::vector<double> speeds = storedSteps(speedInput());
+    return speeds[std::size_t(k)];
 }
 
 double pressureOfStep(int k)
 {
-    return storedStep(pressureInput(), k);
+    static const std::vector<double> pressures = storedSteps(pressureInput());
+    return pressures[std::size_t(k)];
 }
 
 // Rates one model on a state of the thread's own that holds the load case's
@@ -39,7 +54,9 @@ class ModelRater
 {
 public:
     ModelRater(const SelectionState &inputs, CatalogueSlot at)
-        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at)
+        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at), m_curve(cushioningCurveOf(at)),
+          m_withoutCushioning(at.family == familyNumber(ModelFamily::Lite) && at.slot >= 3 &&
+                              at.slot <= 5)
     {
         copyInputs(state(), inputs);
     }
@@ -61,16 +78,29 @@ public:
         }
     }
 
-    // By the grid's own rule on what the calculation would store.
+    // By the grid's own rule on what the calculation would store: a load
+    // factor over 1 and a maximum speed below the entered one each rule the
+    // model out, and so does an error anywhere in its rating. So the static
+    // load factor is judged before the speed is searched, and the cushioning
+    // curve, which only ever lowers the speed, before the search: most trials
+    // are settled without it.
     bool fits()
     {
-        const std::optional<SlotRating> rating = rate();
-        if (!rating)
-            return false;
         SelectionState &s = state();
-        entryAt(s.LoadFactor, m_at) = rating->loadFactor;
-        entryAt(s.MaxSpeed, m_at) = rating->maxSpeed;
-        return isSuitableOnScreen(s, m_at.family, m_at.slot);
+        try {
+            const double staticLoad = rateStatically(s, loadCaseTerms(s), m_model).loadFactor;
+            if (staticLoad > 1.0)
+                return false;
+            if (s.MassCushionedExternally)
+                return !(kSpeedCeiling < s.Speed);
+            if (m_withoutCushioning)
+                return false; // ruled out by the overload marker
+            if (s.Mass > 0 && m_curve >= 0 && cushioningCurveSpeed(m_curve, s.Mass).speed < s.Speed)
+                return false;
+            return permissibleSpeedReaches(s, m_model, staticLoad, s.Speed);
+        } catch (const FloatingPointError &) {
+            return false;
+        }
     }
 
     template <typename T> bool fitsWith(T SelectionState::*input, T value)
@@ -83,21 +113,31 @@ public:
         return result;
     }
 
+    // A value too large to be stored cannot be entered: nothing fits there.
     bool fitsWith(StoredReal SelectionState::*input, double value)
     {
-        return fitsWith(input, StoredReal(value));
+        StoredReal stored;
+        try {
+            stored = value;
+        } catch (const FloatingPointError &) {
+            return false;
+        }
+        return fitsWith(input, stored);
     }
 
     // Whether the thrust check passes at a pressure; none where the static
-    // steps would fail.
+    // steps would fail. The loads do not depend on the pressure, so they are
+    // worked out once for every pressure tried.
     std::optional<bool> thrustPasses(double pressure)
     {
         SelectionState &s = state();
+        if (!m_terms)
+            m_terms = loadCaseTerms(s);
         const StoredReal kept = s.Pressure;
         s.Pressure = pressure;
         std::optional<bool> passes;
         try {
-            passes = !rateStatically(s, loadCaseTerms(s), m_model).thrustShort;
+            passes = !rateStatically(s, *m_terms, m_model).thrustShort;
         } catch (const FloatingPointError &) {
         }
         s.Pressure = kept;
@@ -109,12 +149,16 @@ public:
 private:
     const ModelRecord &m_model;
     CatalogueSlot m_at;
+    int m_curve;
+    bool m_withoutCushioning;
+    std::optional<LoadCaseTerms> m_terms;
 };
 
-// The speed field's highest step at or below the model's maximum speed: the
-// calculation does not read the speed, so that step fits wherever the load
-// factor does.
-std::optional<int> speedThatFits(ModelRater &rater, const SlotRating &rated)
+// The speed field's highest step at or below the model's maximum speed. The
+// rating does not read the speed: at any speed the model is rated as entered,
+// and the grid's rule passes it at every speed up to its maximum speed once
+// its load factor is at most 1.
+std::optional<int> speedThatFits(const SlotRating &rated)
 {
     if (rated.loadFactor > 1.0 || !(rated.maxSpeed >= 0))
         return std::nullopt;
@@ -127,19 +171,28 @@ std::optional<int> speedThatFits(ModelRater &rater, const SlotRating &rated)
         --k;
     while (k < steps && speedOfStep(k + 1) <= rated.maxSpeed)
         ++k;
-    if (k < 0 || !rater.fitsWith(&SelectionState::Speed, speedOfStep(k)))
+    if (k < 0)
         return std::nullopt;
     return int(speedInput().steps.valueOf(k));
 }
 
 // The pressure enters the rating only through the thrust check, which passes
 // from one pressure upwards: the model fits everywhere below that pressure or
-// nowhere, and from it upwards or nowhere.
+// nowhere, and from it upwards or nowhere. At a pressure where the check ends
+// as at the entered one, the rating is the entered one, which does not fit.
 std::optional<double> pressureThatFits(ModelRater &rater, const ModelBreakdown *rated)
 {
-    if (rater.fitsWith(&SelectionState::Pressure, pressureOfStep(0)))
+    const bool passesAsEntered =
+        rated ? rated->thrustPassed : rater.thrustPasses(rater.state().Pressure).value_or(false);
+    // Where the static steps fail, the model fits nowhere either.
+    const auto fitsAt = [&](double pressure, std::optional<bool> passes) {
+        return passes && *passes != passesAsEntered &&
+               rater.fitsWith(&SelectionState::Pressure, pressure);
+    };
+    const std::optional<bool> passesAtLowest = rater.thrustPasses(pressureOfStep(0));
+    if (fitsAt(pressureOfStep(0), passesAtLowest))
         return pressureOfStep(0);
-    if (rater.thrustPasses(pressureOfStep(0)).value_or(true))
+    if (passesAtLowest.value_or(true))
         return std::nullopt; // the same rating at every pressure
     // The first step that passes, from the share of the thrust the entered
     // pressure gives, then made exact by the check itself.
@@ -158,19 +211,34 @@ std::optional<double> pressureThatFits(ModelRater &rater, const ModelBreakdown *
         ++k;
     while (k > 1 && rater.thrustPasses(pressureOfStep(k - 1)).value_or(false))
         --k;
-    if (k > steps || !rater.fitsWith(&SelectionState::Pressure, pressureOfStep(k)))
+    if (k > steps || !fitsAt(pressureOfStep(k), true))
         return std::nullopt;
     return pressureOfStep(k);
 }
+
+// 10^n multiplied out one factor after the other, as the masses have always
+// been worked out; beyond 22 each product rounds.
+constexpr double multipliedPowerOfTen(int n)
+{
+    double power = 1;
+    for (int i = 0; i < n; ++i)
+        power *= 10;
+    return power;
+}
+
+constexpr auto kPowersOfTen = [] {
+    std::array<double, 64> powers{};
+    for (int n = 0; n < int(powers.size()); ++n)
+        powers[std::size_t(n)] = multipliedPowerOfTen(n);
+    return powers;
+}();
 
 // Masses of three significant digits, numbered in order: index i stands for
 // d * 10^e with e = floor(i / 900) and d = 100 + i mod 900.
 double powerOfTen(int exponent)
 {
-    double power = 1;
-    for (int i = 0; i < std::abs(exponent); ++i)
-        power *= 10;
-    return power;
+    const int n = std::abs(exponent);
+    return n < int(kPowersOfTen.size()) ? kPowersOfTen[std::size_t(n)] : multipliedPowerOfTen(n);
 }
 
 std::int64_t decadeOf(std::int64_t i)
@@ -206,8 +274,13 @@ std::optional<double> massThatFits(ModelRater &rater)
     const double entered = rater.state().Mass;
     if (!(entered > 0) || !rater.fitsWith(&SelectionState::Mass, 0.0))
         return std::nullopt;
+    const StaticLoadEstimate estimate(rater.state(), rater.model());
     const auto fitsAt = [&](std::int64_t i) {
-        return rater.fitsWith(&SelectionState::Mass, massOfIndex(i));
+        const double mass = massOfIndex(i);
+        // A mass too large to store is left to the rater, which tells so.
+        if (mass < StoredReal::kUpperLimit && estimate.surelyOverloaded(StoredReal(mass)))
+            return false;
+        return rater.fitsWith(&SelectionState::Mass, mass);
     };
     // A mass that does not fit just above the answer, and one that fits below.
     std::int64_t above = indexBelow(entered) + 1;
@@ -251,7 +324,7 @@ std::optional<FitsIf> fitsIfRated(const SelectionState &inputs, CatalogueSlot at
             return std::nullopt;
     }
     FitsIf fits;
-    fits.speedMmS = speedThatFits(rater, *rated);
+    fits.speedMmS = speedThatFits(*rated);
     fits.pressureBar = pressureThatFits(rater, breakdown);
     fits.massKg = massThatFits(rater);
     if (!inputs.MassCushionedExternally)

@@ -56,9 +56,11 @@ double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoa
     // and the search starts at the first trial speed that needs the exact
     // evaluation; every faster one needs it too. Otherwise each is checked in turn.
     // From there on exactly as trying every speed in turn, so the result, the
-    // working values and any overflow error are the same.
+    // working values and any overflow error are the same. The breakdown and
+    // what would make a model fit run this search once per model and trial,
+    // so it finds its first trial where the estimate crosses its margin.
     if (estimate.zTerm + estimate.yTerm >= 0) {
-        for (int k = estimate.firstExactTrial(); k <= kTrialSpeedCount; ++k) {
+        for (int k = estimate.firstExactTrialByCrossing(); k <= kTrialSpeedCount; ++k) {
             if (stopsAt(k))
                 return s.TrialSpeed;
         }
@@ -72,6 +74,41 @@ double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoa
 }
 
 } // namespace
+
+bool permissibleSpeedReaches(SelectionState &s, const ModelRecord &model, double staticLoad,
+                             double speed)
+{
+    if (model.CushionLength == 0)
+        return !(0 < speed);
+    const double lever = std::max(std::fabs(s.L3), std::fabs(s.L1));
+    const SpeedEstimate estimate =
+        speedEstimate(speedEstimateConstants(model), s.Mass, s.L1, s.L3, lever, staticLoad);
+    // Where the estimate grows with the speed, the search evaluates the trials
+    // from its first exact one on and stops at the first that reaches 1.
+    if (estimate.zTerm + estimate.yTerm >= 0) {
+        if (!estimate.needsExactTrial(kTrialSpeedCount))
+            return !(kSpeedCeiling < speed); // runs through without evaluating any
+        // The last trial below the speed, from a first guess.
+        const double guess = speed * 10;
+        int below = guess >= kTrialSpeedCount ? kTrialSpeedCount : guess > 0 ? int(guess) : 0;
+        while (below > 0 && !(kTrialSpeeds[below] < speed))
+            --below;
+        while (below < kTrialSpeedCount && kTrialSpeeds[below + 1] < speed)
+            ++below;
+        // It stops there at the latest, below the speed, or fails on the way.
+        if (below > 0 && estimate.surelyReachesOne(below))
+            return false;
+        // It evaluates none below the speed, and stops at the first it evaluates.
+        if (below < kTrialSpeedCount && !estimate.needsExactTrial(below) &&
+            estimate.surelyReachesOne(below + 1))
+            return true;
+    }
+    try {
+        return !(permissibleSpeed(s, model, staticLoad) < speed);
+    } catch (const FloatingPointError &) {
+        return false;
+    }
+}
 
 double permissibleSpeed(SelectionState &s, const ModelRecord &model, double staticLoad)
 {

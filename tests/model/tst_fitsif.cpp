@@ -1,12 +1,17 @@
-// What single change would make a model fit: worked examples, and every claim
+// What single change would make a model fit: worked examples, every claim
 // over a few hundred random load cases re-rated by the whole calculation on the
-// changed load case, as a user would type the change.
+// changed load case, as a user would type the change, and the same answers as
+// rating every trial in full over thousands of cases out to the stored range's
+// edges.
+#include "catalogue.h"
 #include "fitsif.h"
+#include "fullratingfitsif.h"
 #include "loadcasefixture.h"
 #include "loadcaseinputs.h"
 #include "numbertext.h"
 #include "randomloadcases.h"
 #include "resulttexts.h"
+#include "staticloadestimate.h"
 
 #include <QTest>
 
@@ -108,6 +113,70 @@ void confirm(const SelectionState &state, CatalogueSlot at, const FitsIf &fits, 
     flag(fits.guidedExternally, state.MassGuidedExternally, "guided");
 }
 
+bool sameAnswers(const std::optional<FitsIf> &a, const std::optional<FitsIf> &b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->speedMmS == b->speedMmS && a->pressureBar == b->pressureBar &&
+           a->massKg == b->massKg && a->cushionedExternally == b->cushionedExternally &&
+           a->guidedExternally == b->guidedExternally;
+}
+
+QString answerText(const std::optional<FitsIf> &fits)
+{
+    if (!fits)
+        return QStringLiteral("fits as entered");
+    return QString::fromStdString(wouldFitText(*fits)) +
+           QStringLiteral(" (mass %1)").arg(fits->massKg.value_or(-1), 0, 'g', 17);
+}
+
+// The inputs the searches change, pushed to where their answers turn: masses
+// from far below a kilogram to far above any curve's limit, the pressure
+// stepper's ends, the speed field's ends and beyond.
+void varySearchedInputs(Random &random, SelectionState &s)
+{
+    switch (random() % 6) {
+    case 0:
+        s.Mass = std::fabs(anyMagnitude(random, -40, -1));
+        break;
+    case 1:
+        s.Mass = std::fabs(anyMagnitude(random, 2, 30));
+        break;
+    case 2:
+        s.Mass = random() % 2 ? 0.0 : uniform(random, 0, 1000);
+        break;
+    default:
+        break;
+    }
+    switch (random() % 4) {
+    case 0:
+        s.Pressure = 0.0;
+        break;
+    case 1:
+        s.Pressure = 10.0;
+        break;
+    case 2:
+        s.Fx = uniform(random, 0, 3000); // the thrust may fall short at any pressure
+        break;
+    default:
+        break;
+    }
+    switch (random() % 5) {
+    case 0:
+        s.Speed = 0.0;
+        break;
+    case 1:
+        s.Speed = 2.0;
+        break;
+    case 2:
+        s.Speed = uniform(random, 0, 2.5);
+        break;
+    default:
+        s.Speed = double(random() % 21) / 10;
+        break;
+    }
+}
+
 } // namespace
 
 class TestFitsIf : public QObject
@@ -118,6 +187,11 @@ private slots:
     void workedExamples_data();
     void workedExamples();
     void everyClaimReRated();
+    void massJustBelowTheStoredLimit();
+    void sameAsRatingEveryTrial_data();
+    void sameAsRatingEveryTrial();
+    void trialShortcutsAgreeWithTheSteps_data();
+    void trialShortcutsAgreeWithTheSteps();
 };
 
 void TestFitsIf::workedExamples_data()
@@ -199,6 +273,159 @@ void TestFitsIf::everyClaimReRated()
           counts.models, counts.speeds, counts.pressures, counts.masses, counts.flags);
     // The cases reach every kind of claim.
     QVERIFY(counts.speeds > 0 && counts.pressures > 0 && counts.masses > 0 && counts.flags > 0);
+}
+
+// The next mass of three digits above it cannot be stored: that one does not
+// fit, and the search goes on below instead of failing.
+void TestFitsIf::massJustBelowTheStoredLimit()
+{
+    const SelectionState state = loadCase("mass=1.701e38 mounting=vertical cushioned=yes");
+    const SelectionBreakdown breakdown = explainSelection(state);
+    QVERIFY(breakdown.error.empty());
+    int masses = 0;
+    for (const ModelBreakdown &m : breakdown.models) {
+        const std::optional<FitsIf> fits = fitsIf(state, m);
+        QVERIFY(fits);
+        QVERIFY(sameAnswers(fits, fullrating::fitsIf(state, m.at, &m)));
+        if (fits->massKg) {
+            ++masses;
+            QVERIFY(*fits->massKg < state.Mass);
+        }
+    }
+    QVERIFY(masses > 0);
+}
+
+void TestFitsIf::sameAsRatingEveryTrial_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("count");
+    QTest::newRow("ordinary") << 0 << 3000;
+    QTest::newRow("wild") << 1 << 3000;
+    QTest::newRow("at a trial speed's edge") << 2 << 2000;
+}
+
+// The searches take shortcuts where a trial's answer is known without rating
+// it in full; they must land on exactly the answers of rating every trial,
+// whether or not fitting is monotone in the input searched.
+void TestFitsIf::sameAsRatingEveryTrial()
+{
+    QFETCH(int, family);
+    QFETCH(int, count);
+    void (*const make[])(Random &, SelectionState &) = {ordinaryCase, wildCase, trialSpeedEdgeCase};
+    Random random(7000 + family);
+    Counts claimed;
+    int unsuitable = 0;
+    for (int index = 0; index < count; ++index) {
+        SelectionState state = loadCase("");
+        make[family](random, state);
+        varySearchedInputs(random, state);
+        const QString where = QStringLiteral("case %1: ").arg(index);
+        const auto compare = [&](const std::optional<FitsIf> &fast,
+                                 const std::optional<FitsIf> &full, CatalogueSlot at) {
+            QVERIFY2(sameAnswers(fast, full),
+                     qPrintable(where + QStringLiteral("model %1/%2: %3, rating every trial: %4")
+                                            .arg(at.family)
+                                            .arg(at.slot)
+                                            .arg(answerText(fast), answerText(full))));
+        };
+        // Slot by slot, also where the calculation as a whole would fail.
+        for (int f = 1; f <= kFamilyCount; ++f) {
+            const SlotRange range = occupiedSlots(f);
+            for (int slot = range.first; slot <= range.last; ++slot) {
+                const CatalogueSlot at{f, slot};
+                const std::optional<FitsIf> fits = fitsIf(state, at);
+                compare(fits, fullrating::fitsIf(state, at, nullptr), at);
+                if (QTest::currentTestFailed())
+                    return;
+                if (!fits)
+                    continue;
+                ++unsuitable;
+                claimed.speeds += fits->speedMmS.has_value();
+                claimed.pressures += fits->pressureBar.has_value();
+                claimed.masses += fits->massKg.has_value();
+                claimed.flags += fits->cushionedExternally + fits->guidedExternally;
+            }
+        }
+        const SelectionBreakdown breakdown = explainSelection(state);
+        for (const ModelBreakdown &m : breakdown.models) {
+            if (m.suitable)
+                continue;
+            compare(fitsIf(state, m), fullrating::fitsIf(state, m.at, &m), m.at);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    qInfo("%d unsuitable models: %d speeds, %d pressures, %d masses, %d flags claimed", unsuitable,
+          claimed.speeds, claimed.pressures, claimed.masses, claimed.flags);
+    QVERIFY(claimed.speeds > 0 && claimed.pressures > 0 && claimed.masses > 0 && claimed.flags > 0);
+}
+
+void TestFitsIf::trialShortcutsAgreeWithTheSteps_data()
+{
+    sameAsRatingEveryTrial_data();
+}
+
+// What a trial settles without the calculation's steps, checked against them on
+// every model: a mass said to overload surely does at any pressure (or its
+// rating fails), and whether the speed search reaches a speed is what the
+// search itself finds, trial speeds and the speeds between them alike.
+void TestFitsIf::trialShortcutsAgreeWithTheSteps()
+{
+    QFETCH(int, family);
+    QFETCH(int, count);
+    void (*const make[])(Random &, SelectionState &) = {ordinaryCase, wildCase, trialSpeedEdgeCase};
+    Random random(9000 + family);
+    int overloaded = 0;
+    int reached = 0;
+    for (int index = 0; index < count; ++index) {
+        SelectionState s = loadCase("");
+        make[family](random, s);
+        varySearchedInputs(random, s);
+        const double mass = s.Mass;
+        const double trialMass = random() % 2 ? mass : std::fabs(mass) * uniform(random, 0, 1);
+        for (int f = 1; f <= kFamilyCount; ++f) {
+            for (int slot = 1; slot <= kSlotCount; ++slot) {
+                const ModelRecord &model = s.ModelCatalogue[f][slot];
+                const QString where =
+                    QStringLiteral("case %1, model %2/%3").arg(index).arg(f).arg(slot);
+                const StaticLoadEstimate estimate(s, model);
+                s.Mass = trialMass;
+                if (estimate.surelyOverloaded(s.Mass)) {
+                    ++overloaded;
+                    for (const double pressure : {0.0, 6.0, 10.0}) {
+                        s.Pressure = pressure;
+                        try {
+                            QVERIFY2(rateStatically(s, loadCaseTerms(s), model).loadFactor > 1,
+                                     qPrintable(where));
+                        } catch (const FloatingPointError &) {
+                        }
+                    }
+                }
+                double staticLoad = 0;
+                try {
+                    staticLoad = rateStatically(s, loadCaseTerms(s), model).loadFactor;
+                } catch (const FloatingPointError &) {
+                    s.Mass = mass;
+                    continue;
+                }
+                const double speeds[] = {
+                    0, 0.1, 0.5, 2.0, 2.5, uniform(random, 0, 2.1), double(random() % 21) / 10};
+                for (const double speed : speeds) {
+                    bool searched = false;
+                    try {
+                        searched = !(permissibleSpeed(s, model, staticLoad) < speed);
+                    } catch (const FloatingPointError &) {
+                    }
+                    reached += searched;
+                    QVERIFY2(permissibleSpeedReaches(s, model, staticLoad, speed) == searched,
+                             qPrintable(where + QStringLiteral(" at %1 m/s").arg(speed)));
+                }
+                s.Mass = mass;
+            }
+        }
+    }
+    qInfo("%d masses surely overloading, %d speeds reached", overloaded, reached);
+    QVERIFY(overloaded > 0 && reached > 0);
 }
 
 QTEST_GUILESS_MAIN(TestFitsIf)
