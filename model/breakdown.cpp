@@ -97,8 +97,7 @@ std::optional<double> dynamicFactorAt(SelectionState &s, const ModelRecord &mode
 void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBreakdown &m)
 {
     const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
-    const bool lite = m.at.family == familyNumber(ModelFamily::Lite);
-    if (lite && m.at.slot >= 3 && m.at.slot <= 5) {
+    if (hasNoCushioning(m.at)) {
         m.withoutCushioning = true;
         m.speedRule = SpeedRule::NotRated;
         m.loadFactor = kOverloadMarker;

@@ -110,6 +110,12 @@ std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const Select
 CurveSpeed cushioningCurveSpeed(int curve, double mass);
 // The curve that limits a model, -1 for one without.
 int cushioningCurveOf(CatalogueSlot at);
+// The first three light models have no cushioning of their own: unless the
+// mass is cushioned externally they are ruled out, their speed never searched.
+constexpr bool hasNoCushioning(CatalogueSlot at)
+{
+    return at.family == familyNumber(ModelFamily::Lite) && at.slot >= 3 && at.slot <= 5;
+}
 
 // The two results the grids judge one model by, LoadFactor and MaxSpeed, by the
 // calculation's steps for that slot alone: what Berechnung would store there for

@@ -156,7 +156,7 @@ SlotRating rateSlot(SelectionState &s, const ModelRecord &model, CatalogueSlot a
         rating.maxSpeed = kSpeedCeiling;
         return rating;
     }
-    if (at.family == familyNumber(Family::Lite) && at.slot >= 3 && at.slot <= 5) {
+    if (hasNoCushioning(at)) {
         // Ruled out; its speed is not written and never shown.
         rating.loadFactor = kOverloadMarker;
         return rating;

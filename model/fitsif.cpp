@@ -55,8 +55,7 @@ class ModelRater
 public:
     ModelRater(const SelectionState &inputs, CatalogueSlot at)
         : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at), m_curve(cushioningCurveOf(at)),
-          m_withoutCushioning(at.family == familyNumber(ModelFamily::Lite) && at.slot >= 3 &&
-                              at.slot <= 5)
+          m_withoutCushioning(hasNoCushioning(at))
     {
         copyInputs(state(), inputs);
     }
