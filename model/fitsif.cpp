@@ -54,8 +54,7 @@ class ModelRater
 {
 public:
     ModelRater(const SelectionState &inputs, CatalogueSlot at)
-        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at), m_curve(cushioningCurveOf(at)),
-          m_withoutCushioning(hasNoCushioning(at))
+        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at)
     {
         copyInputs(state(), inputs);
     }
@@ -77,24 +76,28 @@ public:
         }
     }
 
-    // By the grid's own rule on what the calculation would store: a load
-    // factor over 1 and a maximum speed below the entered one each rule the
-    // model out, and so does an error anywhere in its rating. So the static
-    // load factor is judged before the speed is searched, and the cushioning
-    // curve, which only ever lowers the speed, before the search: most trials
-    // are settled without it.
+    // By the grid's own rule on what the calculation would store; an error
+    // anywhere in the rating rules the model out. The maximum speed never
+    // exceeds the ceiling and the cushioning curve only ever lowers it, so the
+    // static load factor is judged before the speed is searched, and the curve
+    // before the search: most trials are settled without it.
     bool fits()
     {
         SelectionState &s = state();
+        const auto suitable = [&](double loadFactor, double maxSpeed) {
+            return screenVerdict(loadFactor, maxSpeed, s.Speed) == ScreenVerdict::Suitable;
+        };
         try {
             const double staticLoad = rateStatically(s, loadCaseTerms(s), m_model).loadFactor;
-            if (staticLoad > 1.0)
+            if (!suitable(staticLoad, kSpeedCeiling))
                 return false;
             if (s.MassCushionedExternally)
-                return !(kSpeedCeiling < s.Speed);
-            if (m_withoutCushioning)
-                return false; // ruled out by the overload marker
-            if (s.Mass > 0 && m_curve >= 0 && cushioningCurveSpeed(m_curve, s.Mass).speed < s.Speed)
+                return true; // rated at the ceiling
+            if (hasNoCushioning(m_at))
+                return suitable(kOverloadMarker, kSpeedCeiling);
+            const int curve = cushioningCurveOf(m_at);
+            if (s.Mass > 0 && curve >= 0 &&
+                !suitable(staticLoad, cushioningCurveSpeed(curve, s.Mass).speed))
                 return false;
             return permissibleSpeedReaches(s, m_model, staticLoad, s.Speed);
         } catch (const FloatingPointError &) {
@@ -148,8 +151,6 @@ public:
 private:
     const ModelRecord &m_model;
     CatalogueSlot m_at;
-    int m_curve;
-    bool m_withoutCushioning;
     std::optional<LoadCaseTerms> m_terms;
 };
 
