@@ -21,9 +21,10 @@ struct TermPieces
 {
     const char *key = nullptr;
     const char *unit = nullptr;
-    std::string opening; // "<key>":{"load_<unit>":
-    std::string weightPart;
-    std::string rating;
+    FixedPiece quotedKey;
+    FixedPiece opening; // "<key>":{"load_<unit>":
+    FixedPiece weightPart;
+    FixedPiece rating;
 };
 
 TermPieces termPieces(const char *key, const char *unit)
@@ -35,18 +36,23 @@ TermPieces termPieces(const char *key, const char *unit)
                 c = '_';
         return text;
     };
-    TermPieces pieces{key, unit, {}, {}, {}};
-    appendJsonString(pieces.opening, key);
-    pieces.opening += ":{";
-    appendJsonString(pieces.opening, unitKey("load"));
-    pieces.opening += ':';
-    pieces.weightPart = ",";
-    appendJsonString(pieces.weightPart, unitKey("weight_part"));
-    pieces.weightPart += ':';
-    pieces.rating = ",";
-    appendJsonString(pieces.rating, unitKey("rating"));
-    pieces.rating += ':';
-    return pieces;
+    std::string quotedKey;
+    appendJsonString(quotedKey, key);
+    std::string opening = quotedKey + ":{";
+    appendJsonString(opening, unitKey("load"));
+    opening += ':';
+    std::string weightPart = ",";
+    appendJsonString(weightPart, unitKey("weight_part"));
+    weightPart += ':';
+    std::string rating = ",";
+    appendJsonString(rating, unitKey("rating"));
+    rating += ':';
+    return {key,
+            unit,
+            FixedPiece(quotedKey),
+            FixedPiece(opening),
+            FixedPiece(weightPart),
+            FixedPiece(rating)};
 }
 
 // The pieces of the terms a breakdown holds, which take their words from
@@ -63,6 +69,37 @@ const TermPieces &piecesOf(const LoadTerm &term, std::size_t index, TermPieces &
         return made[index];
     other = termPieces(term.key, term.unit);
     return other;
+}
+
+// A rule's or kind's key as a JSON text, made once for each of the N keys
+// instead of measured and escaped for every model.
+template <typename Enum, std::size_t N> const FixedPiece &quotedKey(Enum value)
+{
+    static const std::array<FixedPiece, N> made = [] {
+        std::array<FixedPiece, N> pieces;
+        for (std::size_t i = 0; i < N; ++i) {
+            std::string text;
+            appendJsonString(text, keyOf(Enum(i)));
+            pieces[i] = FixedPiece(text);
+        }
+        return pieces;
+    }();
+    return made[std::size_t(value)];
+}
+
+const FixedPiece &quoted(SpeedRule rule)
+{
+    return quotedKey<SpeedRule, kSpeedRuleWords.size()>(rule);
+}
+
+const FixedPiece &quoted(DecidingRule rule)
+{
+    return quotedKey<DecidingRule, kDecidingRuleKeys.size()>(rule);
+}
+
+const FixedPiece &quoted(DeflectionKind kind)
+{
+    return quotedKey<DeflectionKind, kDeflectionKindWords.size()>(kind);
 }
 
 // The texts of a model's numbers that come again row after row: its ratings,
@@ -113,8 +150,10 @@ void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, C
             json.piece("null");
         json.piece(pieces.rating);
         json.number(kept.rating[i], term.rating);
-        json.piece(term.leftOut ? std::string_view(",\"left_out\":true,\"ratio\":")
-                                : std::string_view(",\"left_out\":false,\"ratio\":"));
+        if (term.leftOut)
+            json.piece(",\"left_out\":true,\"ratio\":");
+        else
+            json.piece(",\"left_out\":false,\"ratio\":");
         json.number(ratio, term.ratio);
         json.piece('}');
     }
@@ -124,7 +163,7 @@ void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, C
 void writeSpeed(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, CaseNumbers &numbers)
 {
     json.piece("{\"rule\":");
-    json.string(keyOf(m.speedRule));
+    json.piece(quoted(m.speedRule));
     json.piece(",\"max_speed_m_s\":");
     // The curve's speed is often the maximum speed itself.
     RepeatedNumber &speed = numbers.columns[1];
@@ -171,7 +210,7 @@ void writeDeflection(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &ke
 {
     const DeflectionBreakdown &d = m.deflection;
     json.piece("{\"kind\":");
-    json.string(keyOf(d.kind));
+    json.piece(quoted(d.kind));
     json.piece(",\"beam_load_N\":");
     json.number(numbers.beamLoad, d.beamLoad);
     json.piece(",\"inertia_cm4\":");
@@ -265,21 +304,25 @@ void writeExplainJson(JsonWriter &json, const SelectionState &state, const Model
     json.piece(",\"suitable\":");
     json.boolean(m.suitable);
     json.piece(",\"limit\":");
-    json.string(keyOf(m.decidedBy));
+    json.piece(quoted(m.decidedBy));
     json.piece(",\"reasons\":[");
     bool first = true;
     for (const Reason &reason : reasonsFor(m)) {
-        json.piece(first ? std::string_view("{\"rule\":") : std::string_view(",{\"rule\":"));
+        if (!first)
+            json.piece(',');
         first = false;
-        json.string(keyOf(reason.rule));
+        json.piece("{\"rule\":");
+        json.piece(quoted(reason.rule));
         json.piece(",\"text\":");
         json.string(reason.text);
         json.piece('}');
     }
     json.piece("],\"largest_term\":");
-    if (m.largestTerm >= 0)
-        json.string(m.terms[m.largestTerm].key);
-    else
+    if (m.largestTerm >= 0) {
+        TermPieces other;
+        const auto largest = std::size_t(m.largestTerm);
+        json.piece(piecesOf(m.terms[largest], largest, other).quotedKey);
+    } else
         json.piece("null");
     json.piece(",\"utilisation_percent\":");
     json.number(m.utilisation);

@@ -12,6 +12,30 @@
 
 namespace korvix {
 
+// A piece made once and written over and over (a key with its unit, a model's
+// opening). Kept in room of a fixed size, it is written by one copy of that
+// size instead of a call for each length; a longer one is kept as it is.
+class FixedPiece
+{
+public:
+    static constexpr std::size_t kRoom = 64;
+
+    FixedPiece() = default;
+    explicit FixedPiece(std::string_view text) : m_size(text.size())
+    {
+        if (text.size() <= kRoom)
+            std::memcpy(m_room, text.data(), text.size());
+        else
+            m_long = text;
+    }
+
+private:
+    friend class JsonWriter;
+    char m_room[kRoom] = {};
+    std::size_t m_size = 0;
+    std::string m_long;
+};
+
 // JSON text written straight into room made ahead in a string, a piece at a
 // time, instead of appended to it byte by byte; the string is cut back to what
 // was written when the writer goes. Keys and other fixed pieces are written as
@@ -29,6 +53,16 @@ public:
         room(text.size());
         std::memcpy(m_at, text.data(), text.size());
         m_at += text.size();
+    }
+    void piece(const FixedPiece &fixed)
+    {
+        if (fixed.m_size > FixedPiece::kRoom) {
+            piece(std::string_view(fixed.m_long));
+            return;
+        }
+        room(FixedPiece::kRoom);
+        std::memcpy(m_at, fixed.m_room, FixedPiece::kRoom);
+        m_at += fixed.m_size;
     }
     // A literal piece; its size is known where it is written.
     template <std::size_t N> void piece(const char (&text)[N])

@@ -71,9 +71,9 @@ const CsvPrefixes &csvPrefixes()
 // like the CSV prefixes.
 struct JsonModelPieces
 {
-    std::string opening; // {"family":..,"slot":..,"designation":..,"load_factor":
-    std::string grid;    // ,"grid":[<designation>,
-    std::string printed; // ],"printed":[<designation>,
+    FixedPiece opening; // {"family":..,"slot":..,"designation":..,"load_factor":
+    FixedPiece grid;    // ,"grid":[<designation>,
+    FixedPiece printed; // ],"printed":[<designation>,
 };
 
 const FamilySlotTable<JsonModelPieces> &jsonModelPieces()
@@ -82,16 +82,18 @@ const FamilySlotTable<JsonModelPieces> &jsonModelPieces()
         FamilySlotTable<JsonModelPieces> made;
         for (const CatalogueEntry &entry : catalogueEntries()) {
             JsonModelPieces &model = made[entry.slot.family][entry.slot.slot];
-            model.opening = "{\"family\":" + std::to_string(entry.slot.family) +
-                            ",\"slot\":" + std::to_string(entry.slot.slot) + ",\"designation\":";
-            appendJsonString(model.opening, entry.record.Designation);
-            model.opening += ",\"load_factor\":";
-            model.grid = ",\"grid\":[";
-            appendJsonString(model.grid, entry.record.Designation);
-            model.grid += ',';
-            model.printed = "],\"printed\":[";
-            appendJsonString(model.printed, entry.record.Designation);
-            model.printed += ',';
+            std::string opening = "{\"family\":" + std::to_string(entry.slot.family) +
+                                  ",\"slot\":" + std::to_string(entry.slot.slot) +
+                                  ",\"designation\":";
+            appendJsonString(opening, entry.record.Designation);
+            opening += ",\"load_factor\":";
+            std::string grid = ",\"grid\":[";
+            appendJsonString(grid, entry.record.Designation);
+            grid += ',';
+            std::string printed = "],\"printed\":[";
+            appendJsonString(printed, entry.record.Designation);
+            printed += ',';
+            model = {FixedPiece(opening), FixedPiece(grid), FixedPiece(printed)};
         }
         return made;
     }();
@@ -213,8 +215,10 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         json.piece(",\"centre_support_count\":");
         json.anyNumber(columns[4], state.CentreSupportCount[family][slot]);
         const bool onScreen = isSuitableOnScreen(state, family, slot);
-        json.piece(onScreen ? std::string_view(",\"suitable\":true")
-                            : std::string_view(",\"suitable\":false"));
+        if (onScreen)
+            json.piece(",\"suitable\":true");
+        else
+            json.piece(",\"suitable\":false");
         // The grid and the printed table show the same numbers where both
         // show any: they are written once.
         const bool inPrint = isSuitableInPrint(state, family, slot);

@@ -22,7 +22,9 @@ public:
             m_value = value;
             m_size = std::size_t(writeNumber17(m_text, value) - m_text);
         }
-        std::memcpy(to, m_text, m_size);
+        // The whole kept room is copied, a size known here, rather than a call
+        // for each length; what lies past the number is written over next.
+        std::memcpy(to, m_text, sizeof m_text);
         return to + m_size;
     }
 
