@@ -9,6 +9,7 @@
 #include "reserves.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace korvix {
@@ -57,7 +58,8 @@ TermPieces termPieces(const char *key, const char *unit)
 
 // The pieces of the terms a breakdown holds, which take their words from
 // kLoadTermWords in its order; a term worded otherwise gets its own.
-const TermPieces &piecesOf(const LoadTerm &term, std::size_t index, TermPieces &other)
+const TermPieces &piecesOf(const LoadTerm &term, std::size_t index,
+                           std::optional<TermPieces> &other)
 {
     static const std::array<TermPieces, kLoadTermCount> made = [] {
         std::array<TermPieces, kLoadTermCount> pieces;
@@ -67,8 +69,7 @@ const TermPieces &piecesOf(const LoadTerm &term, std::size_t index, TermPieces &
     }();
     if (index < made.size() && made[index].key == term.key && made[index].unit == term.unit)
         return made[index];
-    other = termPieces(term.key, term.unit);
-    return other;
+    return other.emplace(termPieces(term.key, term.unit));
 }
 
 // A rule's or kind's key as a JSON text, made once for each of the N keys
@@ -132,7 +133,7 @@ template <typename T> void optionalNumber(JsonWriter &json, const std::optional<
 void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, CaseNumbers &numbers)
 {
     json.piece('{');
-    TermPieces other;
+    std::optional<TermPieces> other;
     RepeatedNumber ratio;
     for (std::size_t i = 0; i < m.terms.size(); ++i) {
         const LoadTerm &term = m.terms[i];
@@ -319,7 +320,7 @@ void writeExplainJson(JsonWriter &json, const SelectionState &state, const Model
     }
     json.piece("],\"largest_term\":");
     if (m.largestTerm >= 0) {
-        TermPieces other;
+        std::optional<TermPieces> other;
         const auto largest = std::size_t(m.largestTerm);
         json.piece(piecesOf(m.terms[largest], largest, other).quotedKey);
     } else
