@@ -9,6 +9,7 @@
 #include "reserves.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -267,13 +268,31 @@ void writeReserves(JsonWriter &json, const Reserves &reserves, ModelNumbers &kep
 
 } // namespace
 
-void appendExplainCsvCells(std::string &out, const ModelBreakdown &m)
+namespace {
+
+std::string_view largestTermKey(const ModelBreakdown &m)
 {
-    out.push_back(',');
-    out += keyOf(m.decidedBy);
-    out.push_back(',');
-    if (m.largestTerm >= 0)
-        out += m.terms[m.largestTerm].key;
+    return m.largestTerm >= 0 ? std::string_view(m.terms[std::size_t(m.largestTerm)].key)
+                              : std::string_view();
+}
+
+} // namespace
+
+std::size_t explainCsvCellsSize(const ModelBreakdown &m)
+{
+    return 2 + std::string_view(keyOf(m.decidedBy)).size() + largestTermKey(m).size();
+}
+
+char *writeExplainCsvCells(char *to, const ModelBreakdown &m)
+{
+    const std::string_view decided = keyOf(m.decidedBy);
+    const std::string_view term = largestTermKey(m);
+    *to++ = ',';
+    std::memcpy(to, decided.data(), decided.size());
+    to += decided.size();
+    *to++ = ',';
+    std::memcpy(to, term.data(), term.size());
+    return to + term.size();
 }
 
 void writeExplainJson(JsonWriter &json, const SelectionState &state, const ModelBreakdown &m,

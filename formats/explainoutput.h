@@ -13,7 +13,10 @@ namespace korvix {
 
 // Appended to the CSV header and to each row, before its line break.
 inline constexpr const char *kExplainCsvColumns = ",limit,largest_term";
-void appendExplainCsvCells(std::string &out, const ModelBreakdown &model);
+// The explained cells of a row, written at `to`, which has room for
+// explainCsvCellsSize(model) characters.
+std::size_t explainCsvCellsSize(const ModelBreakdown &model);
+char *writeExplainCsvCells(char *to, const ModelBreakdown &model);
 
 class JsonWriter;
 

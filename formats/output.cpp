@@ -43,6 +43,9 @@ template <typename Visit> void forEachModel(Visit visit)
 // needs its room here too.
 constexpr std::size_t kCsvNumbersRoom = 5 * (1 + kNumber17Size) + 3;
 
+// Room made again for explained rows, at least this much at a time.
+constexpr std::size_t kCsvRoomStep = 4096;
+
 // What a model's CSV row holds after the case number: ",family,slot,designation",
 // made once from the catalogue, which every state holds alike
 // (bench_calculation batchToCsv).
@@ -256,8 +259,8 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
     // The rows are written straight into room made once for the whole case
     // (bench_calculation batchToCsv).
     const std::size_t start = out.size();
-    out.resize(start + catalogueEntries().size() *
-                           (caseNumberText.size() + prefixes.longest + kCsvNumbersRoom));
+    const std::size_t rowRoom = caseNumberText.size() + prefixes.longest + kCsvNumbersRoom;
+    out.resize(start + catalogueEntries().size() * rowRoom);
     char *end = out.data() + start;
     const std::array<const ResultTable *, 5> tables = {
         &state.LoadFactor, &state.MaxSpeed, &state.Deflection, &state.SupportedDeflection,
@@ -271,17 +274,20 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
             end = columns[i].write(end, (*tables[i])[family][slot]);
         }
         if (explained) {
-            // The explained cells are few and rare: they go through the string,
-            // and the room for the next row is made after them.
-            out.resize(static_cast<std::size_t>(end - out.data()));
-            out += isSuitableOnScreen(state, family, slot) ? ",1" : ",0";
-            appendExplainCsvCells(out, *explained->find({family, slot}));
-            out.push_back('\n');
-            // Room for the next row only: filling room for all of them again
-            // after every row was a tenth of bench_calculation batchToCsvExplained.
-            const std::size_t written = out.size();
-            out.resize(written + caseNumberText.size() + prefixes.longest + kCsvNumbersRoom);
-            end = out.data() + written;
+            // The explained cells' size is known only here. They take room
+            // made for the rows after, so that room is made again where it runs
+            // short, in steps: filling room for every row anew after each one
+            // was a tenth of bench_calculation batchToCsvExplained.
+            const ModelBreakdown &model = *explained->find({family, slot});
+            const std::size_t needed = 2 + explainCsvCellsSize(model) + 1 + rowRoom;
+            if (needed > static_cast<std::size_t>(out.data() + out.size() - end)) {
+                const auto written = static_cast<std::size_t>(end - out.data());
+                out.resize(written + std::max(needed, kCsvRoomStep));
+                end = out.data() + written;
+            }
+            end = put(end, isSuitableOnScreen(state, family, slot) ? ",1" : ",0");
+            end = writeExplainCsvCells(end, model);
+            *end++ = '\n';
         } else {
             end = put(end, isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n");
         }
