@@ -153,6 +153,31 @@ void writeInputsObject(JsonWriter &json, const CaseTexts &inputs)
     json.piece('}');
 }
 
+// The breakdowns of the models as the rows come to them. The breakdown holds
+// them in catalogue order, as the rows go, so the next one is looked at first.
+class BreakdownsInTurn
+{
+public:
+    explicit BreakdownsInTurn(const SelectionBreakdown *explained) : m_explained(explained) {}
+
+    const ModelBreakdown *at(CatalogueSlot slot)
+    {
+        if (!m_explained)
+            return nullptr;
+        const std::vector<ModelBreakdown> &models = m_explained->models;
+        const ModelBreakdown *found = m_next < models.size() && models[m_next].at == slot
+                                          ? &models[m_next]
+                                          : m_explained->find(slot);
+        if (found)
+            m_next = std::size_t(found - models.data()) + 1;
+        return found;
+    }
+
+private:
+    const SelectionBreakdown *m_explained;
+    std::size_t m_next = 0;
+};
+
 char *put(char *to, std::string_view text)
 {
     std::memcpy(to, text.data(), text.size());
@@ -201,6 +226,7 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
     static const std::string printedDashes = dashCells(kPrintedStyle.dash);
     CaseNumbers numbers;
     std::array<RepeatedNumber, 5> &columns = numbers.columns;
+    BreakdownsInTurn breakdowns(explained);
     bool first = true;
     forEachModel([&](int family, int slot) {
         if (!first)
@@ -233,8 +259,7 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         json.piece(model.printed);
         writeNumberCells(json, inPrint ? &*cells : nullptr, kPrintedStyle, printedDashes);
         json.piece(']');
-        if (const ModelBreakdown *breakdown =
-                explained ? explained->find({family, slot}) : nullptr) {
+        if (const ModelBreakdown *breakdown = breakdowns.at({family, slot})) {
             json.piece(",\"explain\":");
             writeExplainJson(json, state, *breakdown, numbers);
         }
@@ -266,6 +291,7 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
         &state.LoadFactor, &state.MaxSpeed, &state.Deflection, &state.SupportedDeflection,
         &state.CentreSupportCount};
     std::array<RepeatedNumber, 5> columns;
+    BreakdownsInTurn breakdowns(explained);
     forEachModel([&](int family, int slot) {
         end = put(end, caseNumberText);
         end = put(end, prefixes.text[family][slot]);
@@ -278,7 +304,7 @@ void appendCsvRows(std::string &out, const SelectionState &state, long long case
             // made for the rows after, so that room is made again where it runs
             // short, in steps: filling room for every row anew after each one
             // was a tenth of bench_calculation batchToCsvExplained.
-            const ModelBreakdown &model = *explained->find({family, slot});
+            const ModelBreakdown &model = *breakdowns.at({family, slot});
             const std::size_t needed = 2 + explainCsvCellsSize(model) + 1 + rowRoom;
             if (needed > static_cast<std::size_t>(out.data() + out.size() - end)) {
                 const auto written = static_cast<std::size_t>(end - out.data());
