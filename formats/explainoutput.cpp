@@ -135,7 +135,6 @@ void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, C
 {
     json.piece('{');
     std::optional<TermPieces> other;
-    RepeatedNumber ratio;
     for (std::size_t i = 0; i < m.terms.size(); ++i) {
         const LoadTerm &term = m.terms[i];
         const TermPieces &pieces = piecesOf(term, i, other);
@@ -156,7 +155,7 @@ void writeTerms(JsonWriter &json, const ModelBreakdown &m, ModelNumbers &kept, C
             json.piece(",\"left_out\":true,\"ratio\":");
         else
             json.piece(",\"left_out\":false,\"ratio\":");
-        json.number(ratio, term.ratio);
+        json.number(term.ratio);
         json.piece('}');
     }
     json.piece('}');
