@@ -12,7 +12,8 @@ inline constexpr int kNumber17Size = 32;
 // values the results hold, from 2^-16 up, are written from integer arithmetic;
 // only the tiny, huge and non-finite go through std::to_chars. The text is the
 // same byte for byte (bench_calculation numbersByShortWays against
-// numbersByToChars). `first` must have room for kNumber17Size characters.
+// numbersByToChars). `first` must have room for kNumber17Size characters, all
+// of which it may use as scratch past the text's end.
 char *writeNumber17(char *first, double value);
 
 } // namespace korvix

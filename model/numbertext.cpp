@@ -224,4 +224,49 @@ std::string FormatFixed(double value, int width, int decimals)
     return text;
 }
 
+char *writeTrimmedFixed3(char *first, double value)
+{
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    bits &= ~(std::uint64_t(1) << 63);
+    const int biased = int(bits >> 52);
+    if (biased >= 1023 + 53) {
+        // Whole numbers all: their digits as to_chars writes them, the decimals zeros.
+        char *end =
+            std::to_chars(first, first + kTrimmedFixed3Size, value, std::chars_format::fixed, 3)
+                .ptr;
+        return end - 4;
+    }
+    // Below 2^-11 everything rounds to zero, 0.0005 itself to the even 0.
+    std::uint64_t thousandths = 0;
+    if (biased >= 1023 - 11) {
+        const std::uint64_t mantissa =
+            (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+        const int shift = 1075 - biased;              // from 0 to 63
+        const std::uint64_t scaled = mantissa * 1000; // below 2^63
+        thousandths = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
+        if (2 * rest + (thousandths & 1) > (std::uint64_t(1) << shift))
+            ++thousandths;
+    }
+    if (thousandths == 0) {
+        *first = '0';
+        return first + 1;
+    }
+    if (negative)
+        *first++ = '-';
+    first = std::to_chars(first, first + kTrimmedFixed3Size, thousandths / 1000).ptr;
+    const auto decimals = std::uint32_t(thousandths % 1000);
+    if (decimals == 0)
+        return first;
+    const std::uint32_t tenths = decimals / 100;
+    const std::uint32_t hundredths = decimals / 10 % 10;
+    const std::uint32_t thousandth = decimals % 10;
+    first[0] = '.';
+    first[1] = char('0' + tenths);
+    first[2] = char('0' + hundredths);
+    first[3] = char('0' + thousandth);
+    return first + (thousandth != 0 ? 4 : hundredths != 0 ? 3 : 2);
+}
+
 } // namespace korvix
