@@ -119,7 +119,8 @@ __m128i digitLanes(__m128i halves)
 // The sixteen digits of two numbers below 10^8 as the values 0 to 9, `high`'s first.
 __m128i sixteenDigitValues(std::uint32_t high, std::uint32_t low)
 {
-    const __m128i numbers = _mm_set_epi64x(low, high);
+    const __m128i numbers =
+        _mm_unpacklo_epi64(_mm_cvtsi32_si128(int(high)), _mm_cvtsi32_si128(int(low)));
     const __m128i quotients =
         _mm_srli_epi64(_mm_mul_epu32(numbers, _mm_set1_epi32(int(0xd1b7'1759))), 45); // n / 10^4
     const __m128i remainders =

@@ -221,7 +221,7 @@ void numbersFixed3ByToChars(benchmark::State &bench)
             *out = '0';
             return out + 1;
         }
-        return text.data() + text.size();
+        return out + text.size();
     });
 }
 
