@@ -161,9 +161,8 @@ char *roundedDigitsByIntegers(char *to, double magnitude, int decimals)
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int shift = 1075 - biased; // magnitude = mantissa / 2^shift, shift from 0 to 112
-    std::uint64_t scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
+    constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10'000};
+    const std::uint64_t scale = kScales[decimals];
     const Wide scaled = Wide(mantissa) * scale;
     std::uint64_t units = std::uint64_t(scaled >> shift); // in the last decimal place shown
     if (shift > 0 && (scaled & (Wide(1) << (shift - 1))) != 0)
@@ -183,6 +182,9 @@ char *roundedDigitsByIntegers(char *to, double magnitude, int decimals)
 
 } // namespace
 
+// The least room writeFixed has, whatever the width.
+constexpr int kFixedRoomFloor = int(fixedTextRoom(0, 0));
+
 char *writeFixed(char *to, double value, int width, int decimals)
 {
     decimals = std::clamp(decimals, 0, 100); // the texts use up to 2
@@ -201,13 +203,22 @@ char *writeFixed(char *to, double value, int width, int decimals)
         digits = slow = roundedDigits(std::fabs(value), decimals);
 
     const int length = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+    // The tables pad to a few places and the quick digits are short: copies of
+    // a fixed size, within the room, cost less than of the exact one.
+    constexpr int kFewPlaces = 8;
     if (length < width) {
-        std::memset(to, ' ', std::size_t(width - length));
+        if (width - length <= kFewPlaces)
+            std::memcpy(to, "        ", kFewPlaces);
+        else
+            std::memset(to, ' ', std::size_t(width - length));
         to += width - length;
     }
     if (negative)
         *to++ = '-';
-    std::memcpy(to, digits.data(), digits.size());
+    if (digits.data() == quick && width <= kFixedRoomFloor - int(sizeof quick))
+        std::memcpy(to, quick, sizeof quick);
+    else
+        std::memcpy(to, digits.data(), digits.size());
     return to + digits.size();
 }
 
