@@ -18,19 +18,8 @@ void appendBreakdownNumber(std::string &out, double value)
         out += value > 0 ? "inf" : (value < 0 ? "-inf" : "nan");
         return;
     }
-    char buffer[400];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    if (error != std::errc()) {
-        out += '?';
-        return;
-    }
-    std::string_view text(buffer, std::size_t(end - buffer));
-    while (text.back() == '0')
-        text.remove_suffix(1);
-    if (text.back() == '.')
-        text.remove_suffix(1);
-    out += text == "-0" ? std::string_view("0") : text;
+    char buffer[kTrimmedFixed3Size];
+    out.append(buffer, writeTrimmedFixed3(buffer, value));
 }
 
 std::string breakdownNumber(double value)

@@ -7,12 +7,13 @@ inline constexpr int kNumber17Size = 32;
 
 // Writes the value with 17 significant digits, as std::to_chars writes it in
 // the general format at precision 17, and returns the end of the text. Whole
-// numbers and the values that fill result tables over and over (the trial
-// speeds 0.1 to 2.0, the overload marker 1.1) take a short way, and the other
-// values the results hold, from 2^-16 up, are written from integer arithmetic;
+// numbers take a short way, the small ones that fill result tables over and
+// over without any arithmetic, and the other values the results hold, from
+// 2^-16 up, are written from integer arithmetic, the digits sixteen at once;
 // only the tiny, huge and non-finite go through std::to_chars. The text is the
 // same byte for byte (bench_calculation numbersByShortWays against
-// numbersByToChars). `first` must have room for kNumber17Size characters.
+// numbersByToChars). `first` must have room for kNumber17Size characters, all
+// of which it may use as scratch past the text's end.
 char *writeNumber17(char *first, double value);
 
 } // namespace korvix

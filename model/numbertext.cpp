@@ -161,9 +161,8 @@ char *roundedDigitsByIntegers(char *to, double magnitude, int decimals)
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int shift = 1075 - biased; // magnitude = mantissa / 2^shift, shift from 0 to 112
-    std::uint64_t scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
+    constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10'000};
+    const std::uint64_t scale = kScales[decimals];
     const Wide scaled = Wide(mantissa) * scale;
     std::uint64_t units = std::uint64_t(scaled >> shift); // in the last decimal place shown
     if (shift > 0 && (scaled & (Wide(1) << (shift - 1))) != 0)
@@ -183,6 +182,9 @@ char *roundedDigitsByIntegers(char *to, double magnitude, int decimals)
 
 } // namespace
 
+// The least room writeFixed has, whatever the width.
+constexpr int kFixedRoomFloor = int(fixedTextRoom(0, 0));
+
 char *writeFixed(char *to, double value, int width, int decimals)
 {
     decimals = std::clamp(decimals, 0, 100); // the texts use up to 2
@@ -201,13 +203,22 @@ char *writeFixed(char *to, double value, int width, int decimals)
         digits = slow = roundedDigits(std::fabs(value), decimals);
 
     const int length = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+    // The tables pad to a few places and the quick digits are short: copies of
+    // a fixed size, within the room, cost less than of the exact one.
+    constexpr int kFewPlaces = 8;
     if (length < width) {
-        std::memset(to, ' ', std::size_t(width - length));
+        if (width - length <= kFewPlaces)
+            std::memcpy(to, "        ", kFewPlaces);
+        else
+            std::memset(to, ' ', std::size_t(width - length));
         to += width - length;
     }
     if (negative)
         *to++ = '-';
-    std::memcpy(to, digits.data(), digits.size());
+    if (digits.data() == quick && width <= kFixedRoomFloor - int(sizeof quick))
+        std::memcpy(to, quick, sizeof quick);
+    else
+        std::memcpy(to, digits.data(), digits.size());
     return to + digits.size();
 }
 
@@ -222,6 +233,51 @@ std::string FormatFixed(double value, int width, int decimals)
     std::string text(room, ' ');
     text.resize(std::size_t(writeFixed(text.data(), value, width, decimals) - text.data()));
     return text;
+}
+
+char *writeTrimmedFixed3(char *first, double value)
+{
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    bits &= ~(std::uint64_t(1) << 63);
+    const int biased = int(bits >> 52);
+    if (biased >= 1023 + 53) {
+        // Whole numbers all: their digits as to_chars writes them, the decimals zeros.
+        char *end =
+            std::to_chars(first, first + kTrimmedFixed3Size, value, std::chars_format::fixed, 3)
+                .ptr;
+        return end - 4;
+    }
+    // Below 2^-11 everything rounds to zero, 0.0005 itself to the even 0.
+    std::uint64_t thousandths = 0;
+    if (biased >= 1023 - 11) {
+        const std::uint64_t mantissa =
+            (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+        const int shift = 1075 - biased;              // from 0 to 63
+        const std::uint64_t scaled = mantissa * 1000; // below 2^63
+        thousandths = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
+        if (2 * rest + (thousandths & 1) > (std::uint64_t(1) << shift))
+            ++thousandths;
+    }
+    if (thousandths == 0) {
+        *first = '0';
+        return first + 1;
+    }
+    if (negative)
+        *first++ = '-';
+    first = std::to_chars(first, first + kTrimmedFixed3Size, thousandths / 1000).ptr;
+    const auto decimals = std::uint32_t(thousandths % 1000);
+    if (decimals == 0)
+        return first;
+    const std::uint32_t tenths = decimals / 100;
+    const std::uint32_t hundredths = decimals / 10 % 10;
+    const std::uint32_t thousandth = decimals % 10;
+    first[0] = '.';
+    first[1] = char('0' + tenths);
+    first[2] = char('0' + hundredths);
+    first[3] = char('0' + thousandth);
+    return first + (thousandth != 0 ? 4 : hundredths != 0 ? 3 : 2);
 }
 
 } // namespace korvix

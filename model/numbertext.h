@@ -34,4 +34,16 @@ constexpr std::size_t fixedTextRoom(int width, int decimals)
 // decimals) characters; returns its end.
 char *writeFixed(char *to, double value, int width, int decimals);
 
+// Room enough for any text writeTrimmedFixed3 writes: up to 309 digits before
+// the point, a sign, the point and three decimals.
+inline constexpr int kTrimmedFixed3Size = 320;
+
+// Writes the finite value rounded to three decimals as std::to_chars writes it
+// in the fixed format at precision 3 (the exact binary value, halves to the
+// even neighbour), without the trailing zeros of the decimals, without a point
+// that has none left, and "0" for what rounds to a negative zero. Below 2^53
+// the text comes from integer arithmetic. `first` must have room for
+// kTrimmedFixed3Size characters.
+char *writeTrimmedFixed3(char *first, double value);
+
 } // namespace korvix

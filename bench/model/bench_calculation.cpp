@@ -7,6 +7,7 @@
 #include "fastnumber.h"
 #include "fitsif.h"
 #include "loadcase.h"
+#include "numbertext.h"
 #include "reserves.h"
 #include "run.h"
 #include "utilisation.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -184,7 +186,7 @@ std::vector<double> typicalResults()
 template <typename Write> void writeResults(benchmark::State &bench, Write write)
 {
     const std::vector<double> values = typicalResults();
-    char buffer[kNumber17Size];
+    char buffer[kTrimmedFixed3Size];
     for (auto _ : bench) {
         for (const double value : values)
             benchmark::DoNotOptimize(write(buffer, value));
@@ -202,6 +204,30 @@ void numbersByToChars(benchmark::State &bench)
 void numbersByShortWays(benchmark::State &bench)
 {
     writeResults(bench, writeNumber17);
+}
+
+// The same numbers as the reasons' texts write them, three decimals at most.
+void numbersFixed3ByToChars(benchmark::State &bench)
+{
+    writeResults(bench, [](char *out, double value) {
+        const char *end =
+            std::to_chars(out, out + kTrimmedFixed3Size, value, std::chars_format::fixed, 3).ptr;
+        std::string_view text(out, std::size_t(end - out));
+        while (text.back() == '0')
+            text.remove_suffix(1);
+        if (text.back() == '.')
+            text.remove_suffix(1);
+        if (text == "-0") {
+            *out = '0';
+            return out + 1;
+        }
+        return out + text.size();
+    });
+}
+
+void numbersFixed3ByIntegers(benchmark::State &bench)
+{
+    writeResults(bench, writeTrimmedFixed3);
 }
 
 } // namespace
@@ -279,6 +305,8 @@ BENCHMARK(hugeStroke);
 BENCHMARK(slowestSpeedSearch);
 BENCHMARK(numbersByToChars);
 BENCHMARK(numbersByShortWays);
+BENCHMARK(numbersFixed3ByToChars);
+BENCHMARK(numbersFixed3ByIntegers);
 BENCHMARK(batchToCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToCsvExplained)->Unit(benchmark::kMillisecond);

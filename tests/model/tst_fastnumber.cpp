@@ -43,6 +43,7 @@ private slots:
     void edges_data();
     void edges();
     void agreesOnMillionsOfValues();
+    void agreesOnEveryBinaryExponent();
 };
 
 void TestFastNumber::edges_data()
@@ -128,6 +129,52 @@ void TestFastNumber::agreesOnMillionsOfValues()
             if (fast17(value) != general17(value))
                 QFAIL(describe(value).constData());
         }
+    }
+}
+
+void TestFastNumber::agreesOnEveryBinaryExponent()
+{
+    // Every binade of either sign, subnormals to the largest, at its ends and
+    // between; every power of ten and its neighbours, where the decimal
+    // exponent changes within a binade; and in the binades where the digits
+    // come from integers, the values whose 17 digits end in zeros (few digits
+    // in the text) and those that round up to the next power of ten.
+    std::mt19937_64 random(52);
+    auto check = [](double value) {
+        for (const double signed_ : {value, -value}) {
+            if (fast17(signed_) != general17(signed_))
+                QFAIL(describe(signed_).constData());
+        }
+    };
+    for (std::uint64_t biased = 0; biased < 0x7ff; ++biased) {
+        const std::uint64_t exponentBits = biased << 52;
+        constexpr std::uint64_t kMantissa = (std::uint64_t(1) << 52) - 1;
+        check(std::bit_cast<double>(exponentBits));
+        check(std::bit_cast<double>(exponentBits | kMantissa));
+        for (int i = 0; i < 2000; ++i)
+            check(std::bit_cast<double>(exponentBits | (random() & kMantissa)));
+    }
+    for (int power = -325; power <= 308; ++power) {
+        const double ten = std::pow(10.0, power);
+        double up = ten;
+        double down = ten;
+        for (int step = 0; step < 4; ++step) {
+            check(up);
+            check(down);
+            up = std::nextafter(up, HUGE_VAL);
+            down = std::nextafter(down, 0.0);
+        }
+    }
+    for (int i = 0; i < 200'000; ++i) {
+        // A few significant digits, then scaled: 1.25, 0.0034, 12345.5 ...
+        const double digits = static_cast<double>(random() % 100'000);
+        const double shortText = digits / std::pow(10.0, int(random() % 20));
+        // Seventeen nines and what lies just below and above them.
+        const double nines =
+            std::nextafter(0.99999999999999999 * std::pow(10.0, int(random() % 21) - 5),
+                           i % 2 ? HUGE_VAL : -HUGE_VAL);
+        check(shortText);
+        check(nines);
     }
 }
 

@@ -6,14 +6,47 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
 
 using namespace korvix;
+
+namespace {
+
+// What the trimmed text stands for: to_chars at three decimals, the trailing
+// zeros and a bare point dropped, and no sign on a zero.
+std::string trimmedByToChars(double value)
+{
+    char buffer[kTrimmedFixed3Size];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    std::string text(buffer, result.ptr);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+std::string trimmedFixed3(double value)
+{
+    char buffer[kTrimmedFixed3Size];
+    return {buffer, writeTrimmedFixed3(buffer, value)};
+}
+
+QByteArray describeTrimmed(double value)
+{
+    return QByteArray::fromStdString("wrote " + trimmedFixed3(value) + " for " +
+                                     trimmedByToChars(value));
+}
+
+} // namespace
 
 class TestNumberText : public QObject
 {
@@ -31,6 +64,9 @@ private slots:
     void formatsFixed_data();
     void formatsFixed();
     void fixedRoundsTheExactValueOfManyNumbers();
+    void trimmedFixed3Edges_data();
+    void trimmedFixed3Edges();
+    void trimmedFixed3AgreesOnMillionsOfValues();
     void storesWithinRange_data();
     void storesWithinRange();
     void failedStoreKeepsOldValue();
@@ -187,6 +223,60 @@ void TestNumberText::fixedRoundsTheExactValueOfManyNumbers()
         const std::string written = FormatFixed(value, 0, decimals);
         if (written != wanted)
             QFAIL(qPrintable(QString::fromStdString(written + " for " + wanted)));
+    }
+}
+
+void TestNumberText::trimmedFixed3Edges_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    // Halves of the last decimal that the binary value holds exactly go to the even neighbour.
+    QTest::newRow("tie down to even") << 0.0625 << "0.062";
+    QTest::newRow("tie up to even") << 0.1875 << "0.188";
+    QTest::newRow("nearest double to a half lies above it") << 0.0005 << "0.001";
+    QTest::newRow("negative rounding to zero") << -0.0004 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("just below it") << std::nextafter(0.0005, 0.0) << "0";
+    QTest::newRow("trailing zeros") << 1.5 << "1.5";
+    QTest::newRow("carry into the whole") << 9.9996 << "10";
+    QTest::newRow("negative") << -12.3456 << "-12.346";
+    QTest::newRow("smallest subnormal") << 5e-324 << "0";
+    QTest::newRow("largest below 2^53") << 0x1p53 - 1 << "9007199254740991";
+    QTest::newRow("2^53") << 0x1p53 << "9007199254740992";
+    QTest::newRow("largest finite")
+        << -std::numeric_limits<double>::max()
+        << QString::fromStdString(trimmedByToChars(-std::numeric_limits<double>::max()));
+}
+
+void TestNumberText::trimmedFixed3Edges()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(trimmedFixed3(value)), text);
+    QVERIFY2(trimmedFixed3(value) == trimmedByToChars(value), describeTrimmed(value));
+}
+
+void TestNumberText::trimmedFixed3AgreesOnMillionsOfValues()
+{
+    // Any finite bits, every binary exponent the integer arithmetic covers,
+    // thousandths and their halves with neighbours a few roundings away, and
+    // the sixteenths and thirty-seconds whose halves are exact.
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 1'000'000; ++i) {
+        double anyBits = std::bit_cast<double>(random());
+        if (!std::isfinite(anyBits))
+            anyBits = 0.0;
+        const double ranged =
+            std::ldexp(static_cast<double>(random() >> 11) + 0x1p53, int(random() % 66) - 64);
+        const double half = (static_cast<double>(random() % 100'000'000) + 0.5) / 1000.0;
+        double nearHalf = half;
+        for (int step = int(random() % 4); step > 0; --step)
+            nearHalf = std::nextafter(nearHalf, i % 2 ? HUGE_VAL : -HUGE_VAL);
+        const double dyadic = static_cast<double>(random() % 1'000'000) / 32.0;
+        for (const double value : {anyBits, ranged, -ranged, half, nearHalf, -nearHalf, dyadic}) {
+            if (trimmedFixed3(value) != trimmedByToChars(value))
+                QFAIL(describeTrimmed(value).constData());
+        }
     }
 }
 
