@@ -37,6 +37,15 @@ struct LoadCaseTerms
 };
 LoadCaseTerms loadCaseTerms(const SelectionState &state);
 
+// The forces' part of each moment, which the mass does not change: worked out
+// once, the terms at any mass come with the same bits from fewer operations.
+struct LoadCaseForces
+{
+    double momentX, momentY, momentZ; // N*mm, without the weight's part
+};
+LoadCaseForces loadCaseForces(const SelectionState &state);
+LoadCaseTerms loadCaseTerms(const SelectionState &state, const LoadCaseForces &forces);
+
 // The weight's share of each load, where the load case adds one (N, N*mm).
 struct WeightParts
 {

@@ -92,7 +92,8 @@ public:
                 return false;
         }
         try {
-            const double staticLoad = rateStatically(s, loadCaseTerms(s), m_model).loadFactor;
+            const LoadCaseTerms terms = loadCaseTerms(s, forces());
+            const double staticLoad = rateStatically(s, terms, m_model).loadFactor;
             if (screenVerdict(staticLoad, kSpeedCeiling, s.Speed) != ScreenVerdict::Suitable)
                 return false;
             if (s.MassCushionedExternally)
@@ -153,9 +154,20 @@ public:
         return !thrustShort;
     }
 
+    // The static steps ran through at the entered pressure, where the thrust
+    // check ended as given.
+    void ratedAsEntered(bool thrustPassed) { m_staticStepsFail[!thrustPassed] = false; }
+
     const ModelRecord &model() const { return m_model; }
 
 private:
+    const LoadCaseForces &forces()
+    {
+        if (!m_forces)
+            m_forces = loadCaseForces(state());
+        return *m_forces;
+    }
+
     // Whether the model's curve admits less than the speed at a positive mass.
     bool curveTooSlow(double mass, double speed)
     {
@@ -180,6 +192,7 @@ private:
     std::optional<CurveSpeedBounds> m_curveBounds; // for this speed
     double m_boundsSpeed = 0;
     std::optional<LoadCaseTerms> m_terms;
+    std::optional<LoadCaseForces> m_forces;   // no trial changes them
     std::optional<bool> m_staticStepsFail[2]; // with the thrust passing, falling short
 };
 
@@ -352,6 +365,8 @@ std::optional<FitsIf> fitsIfRated(const SelectionState &inputs, CatalogueSlot at
         if (isSuitableOnScreen(s, at.family, at.slot))
             return std::nullopt;
     }
+    if (breakdown)
+        rater.ratedAsEntered(breakdown->thrustPassed);
     FitsIf fits;
     fits.speedMmS = speedThatFits(*rated);
     fits.pressureBar = pressureThatFits(rater, breakdown);
