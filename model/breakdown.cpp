@@ -241,7 +241,8 @@ public:
     }
     Sentence &percent(double ratio)
     {
-        m_text += FormatFixed(ratio * 100, 0, 0);
+        char digits[fixedTextRoom(0, 0)];
+        m_text.append(digits, writeFixed(digits, ratio * 100, 0, 0));
         m_text += " %";
         return *this;
     }
@@ -297,12 +298,44 @@ double loadOfTerms(const ModelBreakdown &m)
     }
 }
 
+std::string curveCauseText(double bore, double massLimit, bool aboveMassLimit)
+{
+    Sentence text("cushioning of the ");
+    text << bore << " mm bore";
+    if (aboveMassLimit)
+        text << ", the mass is above its limit of " << massLimit << " kg";
+    return text.take();
+}
+
+// Each curve's words are the same in every reason that names it.
+struct CurveCauses
+{
+    double bore, massLimit;
+    std::string withinLimit, aboveLimit;
+};
+
+const std::array<CurveCauses, kCushioningCurveCount> &curveCauses()
+{
+    static const std::array<CurveCauses, kCushioningCurveCount> causes = [] {
+        std::array<CurveCauses, kCushioningCurveCount> made;
+        for (int c = 0; c < kCushioningCurveCount; ++c) {
+            const CurveSpeed curve = cushioningCurveSpeed(c, 1.0);
+            made[std::size_t(c)] = {curve.bore, curve.massLimit,
+                                    curveCauseText(curve.bore, curve.massLimit, false),
+                                    curveCauseText(curve.bore, curve.massLimit, true)};
+        }
+        return made;
+    }();
+    return causes;
+}
+
 Sentence &curveCause(Sentence &text, const CurveSpeed &curve)
 {
-    text << "cushioning of the " << curve.bore << " mm bore";
-    if (curve.aboveMassLimit)
-        text << ", the mass is above its limit of " << curve.massLimit << " kg";
-    return text;
+    for (const CurveCauses &known : curveCauses()) {
+        if (known.bore == curve.bore && known.massLimit == curve.massLimit)
+            return text << (curve.aboveMassLimit ? known.aboveLimit : known.withinLimit);
+    }
+    return text << curveCauseText(curve.bore, curve.massLimit, curve.aboveMassLimit);
 }
 
 Sentence tooSlowSentence(double speed, double entered)

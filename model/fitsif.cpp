@@ -134,7 +134,7 @@ public:
     {
         SelectionState &s = state();
         if (!m_terms)
-            m_terms = loadCaseTerms(s);
+            m_terms = loadCaseTerms(s, forces());
         const StoredReal stored = pressure;
         const bool thrustShort = stored * m_model.ThrustAt6Bar / 6 < m_terms->thrustNeeded;
         std::optional<bool> &fails = m_staticStepsFail[thrustShort];
@@ -300,7 +300,8 @@ double massOfIndex(std::int64_t i)
 std::int64_t indexBelow(double mass)
 {
     const int e = int(std::floor(std::log10(mass))) - 2;
-    const double digits = std::floor(mass / std::pow(10.0, e));
+    // Only a first guess: the steps below make it exact.
+    const double digits = std::floor(e >= 0 ? mass / powerOfTen(e) : mass * powerOfTen(-e));
     std::int64_t i = std::int64_t(e) * 900 + std::int64_t(std::clamp(digits, 100.0, 999.0)) - 100;
     while (massOfIndex(i) >= mass)
         --i;
