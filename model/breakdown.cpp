@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace korvix {
@@ -162,6 +164,49 @@ void explainDeflection(const SelectionState &given, SelectionState &s, double we
 
 // --- Verdict -----------------------------------------------------------------
 
+// The texts of the numbers the reasons write, kept for the numbers that come
+// again: the entered speed in every reason of a load case, the trial speeds
+// the searches stop at, the curves' speeds, bores and limits. A slot per
+// number, chosen by its bits; a text too long for a slot is made each time.
+class RecentNumberTexts
+{
+public:
+    void append(std::string &out, double value)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Slot &slot = m_slots[(bits * 0x9e3779b97f4a7c15ULL) >> (64 - kSlotBits)];
+        if (slot.length == 0 || slot.bits != bits) {
+            const std::size_t start = out.size();
+            appendBreakdownNumber(out, value);
+            const std::size_t length = out.size() - start;
+            if (length > sizeof slot.text)
+                return;
+            slot.bits = bits;
+            slot.length = std::uint8_t(length);
+            std::memcpy(slot.text, out.data() + start, length);
+            return;
+        }
+        out.append(slot.text, slot.length);
+    }
+
+private:
+    static constexpr int kSlotBits = 5;
+    struct Slot
+    {
+        std::uint64_t bits = 0;
+        std::uint8_t length = 0; // 0: empty; every number has a text of its own
+        char text[23];
+    };
+    std::array<Slot, std::size_t(1) << kSlotBits> m_slots{};
+};
+
+void appendNumberText(std::string &out, double value)
+{
+    thread_local RecentNumberTexts recent;
+    recent.append(out, value);
+}
+
 // A sentence put together piece by piece in one string: reasons are written for
 // every unsuitable model of every explained load case, and joining temporaries
 // cost more than the rating they explain.
@@ -180,12 +225,13 @@ public:
     }
     Sentence &operator<<(double number)
     {
-        appendBreakdownNumber(m_text, number);
+        appendNumberText(m_text, number);
         return *this;
     }
     Sentence &percent(double ratio)
     {
-        m_text += FormatFixed(ratio * 100, 0, 0);
+        char digits[fixedTextRoom(0, 0)];
+        m_text.append(digits, writeFixed(digits, ratio * 100, 0, 0));
         m_text += " %";
         return *this;
     }
@@ -241,12 +287,44 @@ double loadOfTerms(const ModelBreakdown &m)
     }
 }
 
+std::string curveCauseText(double bore, double massLimit, bool aboveMassLimit)
+{
+    Sentence text("cushioning of the ");
+    text << bore << " mm bore";
+    if (aboveMassLimit)
+        text << ", the mass is above its limit of " << massLimit << " kg";
+    return text.take();
+}
+
+// Each curve's words are the same in every reason that names it.
+struct CurveCauses
+{
+    double bore, massLimit;
+    std::string withinLimit, aboveLimit;
+};
+
+const std::array<CurveCauses, kCushioningCurveCount> &curveCauses()
+{
+    static const std::array<CurveCauses, kCushioningCurveCount> causes = [] {
+        std::array<CurveCauses, kCushioningCurveCount> made;
+        for (int c = 0; c < kCushioningCurveCount; ++c) {
+            const CurveSpeed curve = cushioningCurveSpeed(c, 1.0);
+            made[std::size_t(c)] = {curve.bore, curve.massLimit,
+                                    curveCauseText(curve.bore, curve.massLimit, false),
+                                    curveCauseText(curve.bore, curve.massLimit, true)};
+        }
+        return made;
+    }();
+    return causes;
+}
+
 Sentence &curveCause(Sentence &text, const CurveSpeed &curve)
 {
-    text << "cushioning of the " << curve.bore << " mm bore";
-    if (curve.aboveMassLimit)
-        text << ", the mass is above its limit of " << curve.massLimit << " kg";
-    return text;
+    for (const CurveCauses &known : curveCauses()) {
+        if (known.bore == curve.bore && known.massLimit == curve.massLimit)
+            return text << (curve.aboveMassLimit ? known.aboveLimit : known.withinLimit);
+    }
+    return text << curveCauseText(curve.bore, curve.massLimit, curve.aboveMassLimit);
 }
 
 Sentence tooSlowSentence(double speed, double entered)

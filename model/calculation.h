@@ -3,6 +3,7 @@
 #include "selectionstate.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace korvix {
@@ -35,6 +36,15 @@ struct LoadCaseTerms
     double momentX, momentY, momentZ; // N*mm
 };
 LoadCaseTerms loadCaseTerms(const SelectionState &state);
+
+// The forces' part of each moment, which the mass does not change: worked out
+// once, the terms at any mass come with the same bits from fewer operations.
+struct LoadCaseForces
+{
+    double momentX, momentY, momentZ; // N*mm, without the weight's part
+};
+LoadCaseForces loadCaseForces(const SelectionState &state);
+LoadCaseTerms loadCaseTerms(const SelectionState &state, const LoadCaseForces &forces);
 
 // The weight's share of each load, where the load case adds one (N, N*mm).
 struct WeightParts
@@ -108,6 +118,17 @@ inline constexpr int kCushioningCurveCount = 8; // one per bore
 std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &state);
 // One curve's speed for any positive mass, as the calculation stores it.
 CurveSpeed cushioningCurveSpeed(int curve, double mass);
+// Where a curve's speed (as the calculation stores it) stands against a given
+// speed, read off the mass alone: at a positive mass up to admitsUpTo it is
+// surely not below the speed, from tooSlowFrom on surely below it; between the
+// two only the curve itself tells. Saves the logarithm where a mass is tried
+// far from the crossing.
+struct CurveSpeedBounds
+{
+    double admitsUpTo = 0;
+    double tooSlowFrom = HUGE_VAL;
+};
+CurveSpeedBounds curveSpeedBounds(int curve, double speed);
 // The curve that limits a model, -1 for one without.
 int cushioningCurveOf(CatalogueSlot at);
 // The first three light models have no cushioning of their own: unless the

@@ -2,6 +2,7 @@
 // the mass itself, capped by its bore's cushioning curve.
 #include "calculationsteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvix {
@@ -79,6 +80,26 @@ double curveSpeedOf(int c, double mass, double logOfMass)
     if (mass > curve.massLimit)
         return 0;
     return (curve.a - 0.4343 * logOfMass) / curve.c;
+}
+
+CurveSpeedBounds curveSpeedBounds(int c, double speed)
+{
+    const CushioningCurve &curve = kCushioningCurves[c];
+    CurveSpeedBounds bounds;
+    // The logarithm at which the curve meets the speed. A millionth either
+    // side of it moves the curve's speed by far more than the roundings of the
+    // logarithm and of the formula, and than a stored real drops.
+    const double crossing = (curve.a - curve.c * speed) / 0.4343;
+    if (!(std::fabs(crossing) < 700))
+        return bounds; // its masses would lie outside what is stored: always ask the curve
+    constexpr double kMargin = 1e-6;
+    bounds.admitsUpTo = std::min(std::exp(crossing - kMargin), curve.massLimit);
+    // Above its limit the curve admits no speed at all, which is too slow only
+    // for a speed above 0.
+    if (speed > 0)
+        bounds.tooSlowFrom =
+            std::min(std::exp(crossing + kMargin), std::nextafter(curve.massLimit, HUGE_VAL));
+    return bounds;
 }
 
 CurveSlots curveSlots(int c)

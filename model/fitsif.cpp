@@ -54,7 +54,7 @@ class ModelRater
 {
 public:
     ModelRater(const SelectionState &inputs, CatalogueSlot at)
-        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at)
+        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at), m_curve(cushioningCurveOf(at))
     {
         copyInputs(state(), inputs);
     }
@@ -78,27 +78,26 @@ public:
 
     // By the grid's own rule on what the calculation would store; an error
     // anywhere in the rating rules the model out. The maximum speed never
-    // exceeds the ceiling and the cushioning curve only ever lowers it, so the
-    // static load factor is judged before the speed is searched, and the curve
-    // before the search: most trials are settled without it.
+    // exceeds the ceiling and the cushioning curve only ever lowers it, so a
+    // curve too slow for the speed, or no cushioning at all, rules the model
+    // out whatever its static load factor; the static load factor is judged
+    // before the speed is searched: most trials are settled without the search.
     bool fits()
     {
         SelectionState &s = state();
-        const auto suitable = [&](double loadFactor, double maxSpeed) {
-            return screenVerdict(loadFactor, maxSpeed, s.Speed) == ScreenVerdict::Suitable;
-        };
+        if (!s.MassCushionedExternally) {
+            if (hasNoCushioning(m_at))
+                return false; // rated as overloaded
+            if (s.Mass > 0 && m_curve >= 0 && curveTooSlow(s.Mass, s.Speed))
+                return false;
+        }
         try {
-            const double staticLoad = rateStatically(s, loadCaseTerms(s), m_model).loadFactor;
-            if (!suitable(staticLoad, kSpeedCeiling))
+            const LoadCaseTerms terms = loadCaseTerms(s, forces());
+            const double staticLoad = rateStatically(s, terms, m_model).loadFactor;
+            if (screenVerdict(staticLoad, kSpeedCeiling, s.Speed) != ScreenVerdict::Suitable)
                 return false;
             if (s.MassCushionedExternally)
                 return true; // rated at the ceiling
-            if (hasNoCushioning(m_at))
-                return suitable(kOverloadMarker, kSpeedCeiling);
-            const int curve = cushioningCurveOf(m_at);
-            if (s.Mass > 0 && curve >= 0 &&
-                !suitable(staticLoad, cushioningCurveSpeed(curve, s.Mass).speed))
-                return false;
             return permissibleSpeedReaches(s, m_model, staticLoad, s.Speed);
         } catch (const FloatingPointError &) {
             return false;
@@ -128,30 +127,73 @@ public:
     }
 
     // Whether the thrust check passes at a pressure; none where the static
-    // steps would fail. The loads do not depend on the pressure, so they are
-    // worked out once for every pressure tried.
+    // steps would fail. The loads do not depend on the pressure, and the
+    // pressure enters those steps only through whether the thrust falls short,
+    // so they are taken at most once each way for every pressure tried.
     std::optional<bool> thrustPasses(double pressure)
     {
         SelectionState &s = state();
         if (!m_terms)
-            m_terms = loadCaseTerms(s);
-        const StoredReal kept = s.Pressure;
-        s.Pressure = pressure;
-        std::optional<bool> passes;
-        try {
-            passes = !rateStatically(s, *m_terms, m_model).thrustShort;
-        } catch (const FloatingPointError &) {
+            m_terms = loadCaseTerms(s, forces());
+        const StoredReal stored = pressure;
+        const bool thrustShort = stored * m_model.ThrustAt6Bar / 6 < m_terms->thrustNeeded;
+        std::optional<bool> &fails = m_staticStepsFail[thrustShort];
+        if (!fails) {
+            const StoredReal kept = s.Pressure;
+            s.Pressure = stored;
+            try {
+                rateStatically(s, *m_terms, m_model);
+                fails = false;
+            } catch (const FloatingPointError &) {
+                fails = true;
+            }
+            s.Pressure = kept;
         }
-        s.Pressure = kept;
-        return passes;
+        if (*fails)
+            return std::nullopt;
+        return !thrustShort;
     }
+
+    // The static steps ran through at the entered pressure, where the thrust
+    // check ended as given.
+    void ratedAsEntered(bool thrustPassed) { m_staticStepsFail[!thrustPassed] = false; }
 
     const ModelRecord &model() const { return m_model; }
 
 private:
+    const LoadCaseForces &forces()
+    {
+        if (!m_forces)
+            m_forces = loadCaseForces(state());
+        return *m_forces;
+    }
+
+    // Whether the model's curve admits less than the speed at a positive mass.
+    bool curveTooSlow(double mass, double speed)
+    {
+        if (!m_curveBounds || m_boundsSpeed != speed) {
+            m_curveBounds = curveSpeedBounds(m_curve, speed);
+            m_boundsSpeed = speed;
+        }
+        if (mass <= m_curveBounds->admitsUpTo)
+            return false;
+        if (mass >= m_curveBounds->tooSlowFrom)
+            return true;
+        try {
+            return cushioningCurveSpeed(m_curve, mass).speed < speed;
+        } catch (const FloatingPointError &) {
+            return true; // a rating that fails rules the model out
+        }
+    }
+
     const ModelRecord &m_model;
     CatalogueSlot m_at;
+    int m_curve;
+    std::optional<CurveSpeedBounds> m_curveBounds; // for this speed
+    double m_boundsSpeed = 0;
     std::optional<LoadCaseTerms> m_terms;
+    std::optional<LoadCaseForces> m_forces;   // no trial changes them
+    std::optional<bool> m_staticStepsFail[2]; // with the thrust passing, falling short
 };
 
 // The speed field's highest step at or below the model's maximum speed. The
@@ -258,7 +300,8 @@ double massOfIndex(std::int64_t i)
 std::int64_t indexBelow(double mass)
 {
     const int e = int(std::floor(std::log10(mass))) - 2;
-    const double digits = std::floor(mass / std::pow(10.0, e));
+    // Only a first guess: the steps below make it exact.
+    const double digits = std::floor(e >= 0 ? mass / powerOfTen(e) : mass * powerOfTen(-e));
     std::int64_t i = std::int64_t(e) * 900 + std::int64_t(std::clamp(digits, 100.0, 999.0)) - 100;
     while (massOfIndex(i) >= mass)
         --i;
@@ -323,6 +366,8 @@ std::optional<FitsIf> fitsIfRated(const SelectionState &inputs, CatalogueSlot at
         if (isSuitableOnScreen(s, at.family, at.slot))
             return std::nullopt;
     }
+    if (breakdown)
+        rater.ratedAsEntered(breakdown->thrustPassed);
     FitsIf fits;
     fits.speedMmS = speedThatFits(*rated);
     fits.pressureBar = pressureThatFits(rater, breakdown);

@@ -175,7 +175,19 @@ void rateAllStatically(SelectionState &s, const LoadCaseTerms &c)
     }
 }
 
+// Each moment adds its weight's part last, so the forces' part is the very
+// partial sum the formula takes.
+LoadCaseForces loadCaseForces(const SelectionState &s)
+{
+    return {s.S3 * s.Fy + s.S6 * s.Fz, s.S1 * s.Fx + s.S5 * s.Fz, s.S4 * s.Fy + s.S2 * s.Fx};
+}
+
 LoadCaseTerms loadCaseTerms(const SelectionState &s)
+{
+    return loadCaseTerms(s, loadCaseForces(s));
+}
+
+LoadCaseTerms loadCaseTerms(const SelectionState &s, const LoadCaseForces &forces)
 {
     LoadCaseTerms c{};
     c.weight = s.Mass * kGravity;
@@ -189,9 +201,9 @@ LoadCaseTerms loadCaseTerms(const SelectionState &s)
     if (onCarriage && s.CarriagePosition == Carriage::Side)
         c.lateralLoad = s.Fy + c.weight;
     c.thrustNeeded = s.MountingPosition == Mounting::Horizontal ? s.Fx.value() : c.weight + s.Fx;
-    c.momentX = s.S3 * s.Fy + s.S6 * s.Fz + weightMomentX(s, c.weight);
-    c.momentY = s.S1 * s.Fx + s.S5 * s.Fz + weightMomentY(s, c.weight);
-    c.momentZ = s.S4 * s.Fy + s.S2 * s.Fx + weightMomentZ(s, c.weight);
+    c.momentX = forces.momentX + weightMomentX(s, c.weight);
+    c.momentY = forces.momentY + weightMomentY(s, c.weight);
+    c.momentZ = forces.momentZ + weightMomentZ(s, c.weight);
     return c;
 }
 

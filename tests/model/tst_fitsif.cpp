@@ -192,6 +192,7 @@ private slots:
     void sameAsRatingEveryTrial();
     void trialShortcutsAgreeWithTheSteps_data();
     void trialShortcutsAgreeWithTheSteps();
+    void curveBoundsAgreeWithTheCurves();
 };
 
 void TestFitsIf::workedExamples_data()
@@ -426,6 +427,49 @@ void TestFitsIf::trialShortcutsAgreeWithTheSteps()
     }
     qInfo("%d masses surely overloading, %d speeds reached", overloaded, reached);
     QVERIFY(overloaded > 0 && reached > 0);
+}
+
+// A curve judged by the mass alone says what the curve's own speed says,
+// right up to the bounds, at the mass limits and for speeds at and past the
+// ends of the field.
+void TestFitsIf::curveBoundsAgreeWithTheCurves()
+{
+    Random random(4711);
+    int settled = 0;
+    for (int curve = 0; curve < kCushioningCurveCount; ++curve) {
+        const double massLimit = cushioningCurveSpeed(curve, 1.0).massLimit;
+        for (int k = 0; k < 400; ++k) {
+            const double speed = k < 30 ? double(k - 5) / 10 : uniform(random, -0.5, 3.0);
+            const CurveSpeedBounds bounds = curveSpeedBounds(curve, speed);
+            const double near[] = {bounds.admitsUpTo, bounds.tooSlowFrom, massLimit};
+            for (int i = 0; i < 40; ++i) {
+                double mass = std::fabs(anyMagnitude(random, -38, 4));
+                if (i < 30) {
+                    const double at = near[i % 3];
+                    mass = i % 2 ? at * (1 + uniform(random, -1e-5, 1e-5))
+                                 : std::nextafter(at, i % 4 ? HUGE_VAL : 0.0);
+                }
+                if (!(mass > 0) || !(mass < StoredReal::kUpperLimit))
+                    continue;
+                mass = StoredReal(mass); // as a trial stores it
+                if (mass == 0)
+                    continue;
+                const bool tooSlow = cushioningCurveSpeed(curve, mass).speed < speed;
+                const QString where = QStringLiteral("curve %1, %2 m/s, %3 kg")
+                                          .arg(curve)
+                                          .arg(speed)
+                                          .arg(mass, 0, 'g', 17);
+                if (mass <= bounds.admitsUpTo) {
+                    ++settled;
+                    QVERIFY2(!tooSlow, qPrintable(where));
+                } else if (mass >= bounds.tooSlowFrom) {
+                    ++settled;
+                    QVERIFY2(tooSlow, qPrintable(where));
+                }
+            }
+        }
+    }
+    QVERIFY(settled > 0);
 }
 
 QTEST_GUILESS_MAIN(TestFitsIf)
