@@ -13,7 +13,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <optional>
 
 namespace korvix {
 
@@ -251,13 +250,19 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
         // The grid and the printed table show the same numbers where both
         // show any: they are written once.
         const bool inPrint = isSuitableInPrint(state, family, slot);
-        std::optional<RowNumbers> cells;
-        if (onScreen || inPrint)
-            cells.emplace(state, family, slot);
-        json.piece(model.grid);
-        writeNumberCells(json, onScreen ? &*cells : nullptr, kGridStyle, gridDashes);
-        json.piece(model.printed);
-        writeNumberCells(json, inPrint ? &*cells : nullptr, kPrintedStyle, printedDashes);
+        const auto writeCells = [&](const RowNumbers *cells) {
+            json.piece(model.grid);
+            writeNumberCells(json, onScreen ? cells : nullptr, kGridStyle, gridDashes);
+            json.piece(model.printed);
+            writeNumberCells(json, inPrint ? cells : nullptr, kPrintedStyle, printedDashes);
+        };
+        // Made only where shown: a row's numbers fill room of their own.
+        if (onScreen || inPrint) {
+            const RowNumbers cells(state, family, slot);
+            writeCells(&cells);
+        } else {
+            writeCells(nullptr);
+        }
         json.piece(']');
         if (const ModelBreakdown *breakdown = breakdowns.at({family, slot})) {
             json.piece(",\"explain\":");
