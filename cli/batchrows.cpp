@@ -11,8 +11,10 @@ namespace korvix::cli {
 
 namespace {
 
-// Rows are handed to the output in chunks of about this size.
-constexpr std::size_t kChunkSize = 1 << 16;
+// Rows are handed to the output in chunks of about this size: an explained
+// JSON row alone is some 75 KB, and writing each one on its own cost about
+// 5 % of the batch's time.
+constexpr std::size_t kChunkSize = 1 << 18;
 
 // Rows a thread rates in one go: enough that handing them over costs little
 // against their rating, few enough that the blocks in flight stay small.
