@@ -53,6 +53,17 @@ struct WeightParts
 };
 WeightParts weightParts(const SelectionState &state, double weight);
 
+// The thrust a model gives at a pressure (bar), and whether it falls short of
+// what the load case needs: the one check the pressure enters the rating by.
+inline double thrustAvailable(double pressure, const ModelRecord &model)
+{
+    return pressure * model.ThrustAt6Bar / 6;
+}
+inline bool thrustFallsShort(double available, const LoadCaseTerms &terms)
+{
+    return available < terms.thrustNeeded;
+}
+
 // One model's static load factor, term by term in the order they are added. A
 // term is 0 where the model has no such rating. Short thrust replaces the sum
 // so far by the overload marker; the moment terms still add to it.

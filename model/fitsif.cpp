@@ -87,7 +87,8 @@ public:
         SelectionState &s = state();
         if (!s.MassCushionedExternally) {
             if (hasNoCushioning(m_at))
-                return false; // rated as overloaded
+                return screenVerdict(kOverloadMarker, kSpeedCeiling, s.Speed) ==
+                       ScreenVerdict::Suitable; // rated as overloaded
             if (s.Mass > 0 && m_curve >= 0 && curveTooSlow(s.Mass, s.Speed))
                 return false;
         }
@@ -136,7 +137,7 @@ public:
         if (!m_terms)
             m_terms = loadCaseTerms(s, forces());
         const StoredReal stored = pressure;
-        const bool thrustShort = stored * m_model.ThrustAt6Bar / 6 < m_terms->thrustNeeded;
+        const bool thrustShort = thrustFallsShort(thrustAvailable(stored, m_model), *m_terms);
         std::optional<bool> &fails = m_staticStepsFail[thrustShort];
         if (!fails) {
             const StoredReal kept = s.Pressure;
@@ -180,7 +181,8 @@ private:
         if (mass >= m_curveBounds->tooSlowFrom)
             return true;
         try {
-            return cushioningCurveSpeed(m_curve, mass).speed < speed;
+            return screenVerdict(0.0, cushioningCurveSpeed(m_curve, mass).speed, speed) ==
+                   ScreenVerdict::TooSlow;
         } catch (const FloatingPointError &) {
             return true; // a rating that fails rules the model out
         }

@@ -92,9 +92,9 @@ void addLateralForce(SelectionState &, const LoadCaseTerms &c, const ModelRecord
 void checkThrust(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &model,
                  StoredReal &factor, StaticTerms &terms)
 {
-    const double available = s.Pressure * model.ThrustAt6Bar / 6;
+    const double available = thrustAvailable(s.Pressure, model);
     terms.thrustAvailable = available;
-    if (available < c.thrustNeeded) {
+    if (thrustFallsShort(available, c)) {
         terms.thrustShort = true;
         factor = kOverloadMarker;
     }
