@@ -290,7 +290,8 @@ char *writeExplainCsvCells(char *to, const ModelBreakdown &m)
     std::memcpy(to, decided.data(), decided.size());
     to += decided.size();
     *to++ = ',';
-    std::memcpy(to, term.data(), term.size());
+    if (!term.empty())
+        std::memcpy(to, term.data(), term.size());
     return to + term.size();
 }
 

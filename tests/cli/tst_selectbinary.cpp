@@ -181,7 +181,8 @@ void TestSelectBinary::fileLimitLeavesWholeRowsAndNoPartialReport()
     for (int i = 1; i <= 300; ++i)
         batch += QByteArray::number(i) + '\n';
     const QString results = m_folder->filePath(QStringLiteral("results.csv"));
-    constexpr long long kLimit = 150000;
+    // Room for a few of the chunks the batch writes at a time, not for all 300 rows.
+    constexpr long long kLimit = 400000;
     Run result = run({"--batch", "-"}, batch, results, kLimit);
     QCOMPARE(result.status, 5);
     QCOMPARE(result.err, QByteArray("korvix-select: cannot write the results: File too large\n"));
