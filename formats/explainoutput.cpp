@@ -9,7 +9,6 @@
 #include "reserves.h"
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -267,32 +266,13 @@ void writeReserves(JsonWriter &json, const Reserves &reserves, ModelNumbers &kep
 
 } // namespace
 
-namespace {
-
-std::string_view largestTermKey(const ModelBreakdown &m)
+void writeExplainCsvCells(JsonWriter &text, const ModelBreakdown &m)
 {
-    return m.largestTerm >= 0 ? std::string_view(m.terms[std::size_t(m.largestTerm)].key)
-                              : std::string_view();
-}
-
-} // namespace
-
-std::size_t explainCsvCellsSize(const ModelBreakdown &m)
-{
-    return 2 + std::string_view(keyOf(m.decidedBy)).size() + largestTermKey(m).size();
-}
-
-char *writeExplainCsvCells(char *to, const ModelBreakdown &m)
-{
-    const std::string_view decided = keyOf(m.decidedBy);
-    const std::string_view term = largestTermKey(m);
-    *to++ = ',';
-    std::memcpy(to, decided.data(), decided.size());
-    to += decided.size();
-    *to++ = ',';
-    if (!term.empty())
-        std::memcpy(to, term.data(), term.size());
-    return to + term.size();
+    text.piece(',');
+    text.piece(std::string_view(keyOf(m.decidedBy)));
+    text.piece(',');
+    if (m.largestTerm >= 0)
+        text.piece(std::string_view(m.terms[std::size_t(m.largestTerm)].key));
 }
 
 void writeExplainJson(JsonWriter &json, const SelectionState &state, const ModelBreakdown &m,
@@ -342,8 +322,9 @@ void writeExplainJson(JsonWriter &json, const SelectionState &state, const Model
         std::optional<TermPieces> other;
         const auto largest = std::size_t(m.largestTerm);
         json.piece(piecesOf(m.terms[largest], largest, other).quotedKey);
-    } else
+    } else {
         json.piece("null");
+    }
     json.piece(",\"utilisation_percent\":");
     json.number(m.utilisation);
     json.piece(",\"fits_if\":");

@@ -13,12 +13,11 @@ namespace korvix {
 
 // Appended to the CSV header and to each row, before its line break.
 inline constexpr const char *kExplainCsvColumns = ",limit,largest_term";
-// The explained cells of a row, written at `to`, which has room for
-// explainCsvCellsSize(model) characters.
-std::size_t explainCsvCellsSize(const ModelBreakdown &model);
-char *writeExplainCsvCells(char *to, const ModelBreakdown &model);
 
 class JsonWriter;
+
+// The explained cells of a CSV row.
+void writeExplainCsvCells(JsonWriter &text, const ModelBreakdown &model);
 
 // The texts of numbers kept while one case's models are written: the result
 // columns, which a model's breakdown repeats, and the load case's own values,

@@ -39,7 +39,8 @@ private:
 // JSON text written straight into room made ahead in a string, a piece at a
 // time, instead of appended to it byte by byte; the string is cut back to what
 // was written when the writer goes. Keys and other fixed pieces are written as
-// they stand: they are made already in JSON form, with quotes and colon.
+// they stand: they are made already in JSON form, with quotes and colon. The
+// CSV rows are written with its pieces and numbers too.
 class JsonWriter
 {
 public:

@@ -3,16 +3,13 @@
 #include "casetexts.h"
 #include "catalogue.h"
 #include "explainoutput.h"
-#include "fastnumber.h"
 #include "jsonstring.h"
 #include "jsonwriter.h"
 #include "repeatednumber.h"
 #include "resulttexts.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 
 namespace korvix {
 
@@ -37,33 +34,17 @@ template <typename Visit> void forEachModel(Visit visit)
     }
 }
 
-// Room for what a CSV row holds after its prefix: the numbers, each after a
-// comma, and the suitable flag with the line end. A column added to the rows
-// needs its room here too.
-constexpr std::size_t kCsvNumbersRoom = 5 * (1 + kNumber17Size) + 3;
-
-// Room made again for explained rows, at least this much at a time.
-constexpr std::size_t kCsvRoomStep = 4096;
-
 // What a model's CSV row holds after the case number: ",family,slot,designation",
 // made once from the catalogue, which every state holds alike
 // (bench_calculation batchToCsv).
-struct CsvPrefixes
+const FamilySlotTable<FixedPiece> &csvPrefixes()
 {
-    FamilySlotTable<std::string> text;
-    std::size_t longest = 0;
-};
-
-const CsvPrefixes &csvPrefixes()
-{
-    static const CsvPrefixes prefixes = [] {
-        CsvPrefixes made;
-        for (const CatalogueEntry &entry : catalogueEntries()) {
-            std::string &text = made.text[entry.slot.family][entry.slot.slot];
-            text = ',' + std::to_string(entry.slot.family) + ',' + std::to_string(entry.slot.slot) +
-                   ',' + entry.record.Designation;
-            made.longest = std::max(made.longest, text.size());
-        }
+    static const FamilySlotTable<FixedPiece> prefixes = [] {
+        FamilySlotTable<FixedPiece> made;
+        for (const CatalogueEntry &entry : catalogueEntries())
+            made[entry.slot.family][entry.slot.slot] =
+                FixedPiece(',' + std::to_string(entry.slot.family) + ',' +
+                           std::to_string(entry.slot.slot) + ',' + entry.record.Designation);
         return made;
     }();
     return prefixes;
@@ -177,12 +158,6 @@ private:
     std::size_t m_next = 0;
 };
 
-char *put(char *to, std::string_view text)
-{
-    std::memcpy(to, text.data(), text.size());
-    return to + text.size();
-}
-
 } // namespace
 
 void appendGridsText(std::string &out, const SelectionState &state)
@@ -281,49 +256,33 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
 void appendCsvRows(std::string &out, const SelectionState &state, long long caseNumber,
                    const SelectionBreakdown *explained)
 {
-    const CsvPrefixes &prefixes = csvPrefixes();
+    const FamilySlotTable<FixedPiece> &prefixes = csvPrefixes();
     char caseText[24];
     const std::string_view caseNumberText(
         caseText, std::to_chars(caseText, caseText + sizeof caseText, caseNumber).ptr);
 
-    // The rows are written straight into room made once for the whole case
-    // (bench_calculation batchToCsv).
-    const std::size_t start = out.size();
-    const std::size_t rowRoom = caseNumberText.size() + prefixes.longest + kCsvNumbersRoom;
-    out.resize(start + catalogueEntries().size() * rowRoom);
-    char *end = out.data() + start;
+    // The rows are written straight into room made ahead (bench_calculation batchToCsv).
+    JsonWriter text(out);
     const std::array<const ResultTable *, 5> tables = {
         &state.LoadFactor, &state.MaxSpeed, &state.Deflection, &state.SupportedDeflection,
         &state.CentreSupportCount};
     std::array<RepeatedNumber, 5> columns;
     BreakdownsInTurn breakdowns(explained);
     forEachModel([&](int family, int slot) {
-        end = put(end, caseNumberText);
-        end = put(end, prefixes.text[family][slot]);
+        text.piece(caseNumberText);
+        text.piece(prefixes[family][slot]);
         for (std::size_t i = 0; i < tables.size(); ++i) {
-            *end++ = ',';
-            end = columns[i].write(end, (*tables[i])[family][slot]);
+            text.piece(',');
+            text.anyNumber(columns[i], (*tables[i])[family][slot]);
         }
-        if (explained) {
-            // The explained cells' size is known only here. They take room
-            // made for the rows after, so that room is made again where it runs
-            // short, in steps: filling room for every row anew after each one
-            // was a tenth of bench_calculation batchToCsvExplained.
-            const ModelBreakdown &model = *breakdowns.at({family, slot});
-            const std::size_t needed = 2 + explainCsvCellsSize(model) + 1 + rowRoom;
-            if (needed > static_cast<std::size_t>(out.data() + out.size() - end)) {
-                const auto written = static_cast<std::size_t>(end - out.data());
-                out.resize(written + std::max(needed, kCsvRoomStep));
-                end = out.data() + written;
-            }
-            end = put(end, isSuitableOnScreen(state, family, slot) ? ",1" : ",0");
-            end = writeExplainCsvCells(end, model);
-            *end++ = '\n';
-        } else {
-            end = put(end, isSuitableOnScreen(state, family, slot) ? ",1\n" : ",0\n");
-        }
+        if (isSuitableOnScreen(state, family, slot))
+            text.piece(",1");
+        else
+            text.piece(",0");
+        if (explained)
+            writeExplainCsvCells(text, *breakdowns.at({family, slot}));
+        text.piece('\n');
     });
-    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 } // namespace korvix
