@@ -2,9 +2,12 @@
 
 #include "run.h"
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
-#include <deque>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace korvix::cli {
@@ -16,9 +19,15 @@ namespace {
 // 5 % of the batch's time.
 constexpr std::size_t kChunkSize = 1 << 18;
 
-// Rows a thread rates in one go: enough that handing them over costs little
-// against their rating, few enough that the blocks in flight stay small.
-constexpr std::size_t kBlockRows = 256;
+// A block of rows is about this much text once rated, so that the thread
+// that rated it writes it from its own nearer cache: with blocks of 256
+// explained JSON rows (19 MB), two threads took 40 % more time together than
+// one thread alone.
+constexpr std::size_t kBlockText = 1 << 18;
+// Rows in a block: the first few, before the length of a row's text is known,
+// and the most, past which handing over a block costs nothing worth saving.
+constexpr std::size_t kFirstBlockRows = 16;
+constexpr std::size_t kMostBlockRows = 256;
 
 // The next record into `record`; false at the end of the input, or with `stop`
 // set when it cannot be read.
@@ -57,7 +66,7 @@ std::optional<BatchStop> rateInTurn(const CommandLine &line, const std::vector<H
     return stop;
 }
 
-// Rows read on this thread, rated on another, written on this one again.
+// Rows read, rated and written by one of the threads, in its turn.
 struct Block
 {
     // Read: the rows, the lines they begin on, and why reading stopped after them.
@@ -66,161 +75,220 @@ struct Block
     std::size_t count = 0;
     long long firstCase = 0;
     std::optional<BatchStop> readStop;
-    // Rated: the rows' output, where each row's ends, and why the batch stops.
+    std::size_t turn = 0; // the block's place in the output
+    // Rated: the rows' output, where the last whole row ends, and why the batch stops.
     std::string text;
-    std::vector<std::size_t> rowEnds;
+    std::size_t rowsEnd = 0;
     std::optional<BatchStop> stop;
-    bool rated = false;
+    bool waiting = false; // rated, and not yet written
 
     void rate(BatchRowRater &rater)
     {
         text.clear();
-        rowEnds.clear();
+        rowsEnd = 0;
         stop.reset();
         for (std::size_t i = 0; i < count && !stop; ++i) {
             stop = rater.rate(records[i], firstCase + static_cast<long long>(i), lines[i], text);
             if (!stop)
-                rowEnds.push_back(text.size());
+                rowsEnd = text.size();
         }
         if (!stop)
             stop = readStop;
     }
 };
 
-// The threads that rate blocks, in the order they are handed over.
-class BlockRaters
+// The batch shared out among threads that each read a block of rows, rate it
+// and write it out once the blocks before it are out. No thread sits between
+// them handing blocks on: each hand-over woke a sleeping thread, which on two
+// cores cost more than the reading and writing it saved. A thread writes its
+// own block straight after rating it as a rule, while its text is still near.
+class SharedBatch
 {
 public:
-    BlockRaters(int count, const CommandLine &line, const std::vector<HeaderInput> &header,
-                std::size_t headerSize)
-    {
-        for (int i = 0; i < count; ++i)
-            m_threads.emplace_back([this, &line, &header, headerSize] {
-                BatchRowRater rater(line, header, headerSize);
-                while (Block *block = take()) {
-                    block->rate(rater);
-                    std::lock_guard lock(m_mutex);
-                    block->rated = true;
-                    m_rated.notify_all();
-                }
-            });
-    }
+    SharedBatch(BatchInput &input, BatchOutput &out) : m_input(input), m_out(out) {}
 
-    // Blocks not yet taken are left unrated; the threads end after their current one.
-    ~BlockRaters()
+    // Rates blocks until the input ends or the batch stops.
+    void work(BatchRowRater &rater)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_closing = true;
-            m_waiting.clear();
+        // Two blocks a thread: one can wait for its turn while the other is
+        // rated, which bounds the memory whatever the length of the batch.
+        std::array<Block, 2> blocks;
+        while (Block *block = nextBlock(blocks)) {
+            block->rate(rater);
+            fitBlockRows(*block);
+            hand(*block);
         }
-        m_work.notify_all();
-        for (std::thread &thread : m_threads)
-            thread.join();
+        // The blocks belong to this thread: none may wait past its return.
+        std::unique_lock lock(m_outputMutex);
+        m_turnTaken.wait(lock,
+                         [&] { return m_finished || (!blocks[0].waiting && !blocks[1].waiting); });
     }
 
-    BlockRaters(const BlockRaters &) = delete;
-    BlockRaters &operator=(const BlockRaters &) = delete;
-
-    void hand(Block &block)
+    // Ends the batch for every thread after one of them failed.
+    void fail(std::exception_ptr error)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            block.rated = false;
-            m_waiting.push_back(&block);
-        }
-        m_work.notify_one();
+        std::unique_lock lock(m_outputMutex);
+        if (!m_error)
+            m_error = error;
+        finish(lock, std::nullopt);
+        m_turnTaken.notify_all();
     }
 
-    bool isRated(const Block &block)
+    // Why the batch stopped; rethrows what made a thread fail.
+    std::optional<BatchStop> stop() const
     {
-        std::lock_guard lock(m_mutex);
-        return block.rated;
-    }
-
-    void waitFor(const Block &block)
-    {
-        std::unique_lock lock(m_mutex);
-        m_rated.wait(lock, [&] { return block.rated; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+        return m_stop;
     }
 
 private:
-    Block *take()
+    // A free block of the thread's, filled with the next rows; none once the
+    // input has ended or the batch has stopped.
+    Block *nextBlock(std::array<Block, 2> &blocks)
     {
-        std::unique_lock lock(m_mutex);
-        m_work.wait(lock, [this] { return m_closing || !m_waiting.empty(); });
-        if (m_closing)
+        Block *block = nullptr;
+        {
+            std::unique_lock lock(m_outputMutex);
+            m_turnTaken.wait(
+                lock, [&] { return m_finished || !blocks[0].waiting || !blocks[1].waiting; });
+            if (m_finished)
+                return nullptr;
+            // The first block whenever it is free: while the blocks go out
+            // in time, one block's text is used over and over and stays near.
+            block = !blocks[0].waiting ? &blocks[0] : &blocks[1];
+        }
+        std::lock_guard lock(m_inputMutex);
+        if (m_inputEnded)
             return nullptr;
-        Block *block = m_waiting.front();
-        m_waiting.pop_front();
+        block->count = 0;
+        block->firstCase = m_rowsRead + 1;
+        block->readStop.reset();
+        block->turn = m_blocksRead++;
+        while (block->count < m_blockRows) {
+            if (block->records.size() == block->count) {
+                block->records.emplace_back();
+                block->lines.push_back(0);
+            }
+            if (!readRow(m_input, block->records[block->count], m_rowsRead, block->readStop)) {
+                m_inputEnded = true;
+                break;
+            }
+            block->lines[block->count++] = m_input.reader.recordLine();
+            ++m_rowsRead;
+        }
         return block;
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_work;
-    std::condition_variable m_rated;
-    std::deque<Block *> m_waiting;
-    bool m_closing = false;
-    std::vector<std::thread> m_threads;
+    // Rows enough for about kBlockText in the blocks read from now on.
+    void fitBlockRows(const Block &block)
+    {
+        if (block.text.empty())
+            return;
+        const std::size_t rows = block.count * kBlockText / block.text.size();
+        std::lock_guard lock(m_inputMutex);
+        m_blockRows = std::clamp<std::size_t>(rows, 1, kMostBlockRows);
+    }
+
+    // Writes the rated block if its turn has come, with any waiting after it;
+    // otherwise leaves it for the thread whose block comes before it.
+    void hand(Block &block)
+    {
+        std::unique_lock lock(m_outputMutex);
+        if (m_finished)
+            return;
+        block.waiting = true;
+        m_waiting.push_back(&block);
+        if (m_writing)
+            return;
+        m_writing = true;
+        while (!m_finished) {
+            const auto next = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                           [&](const Block *b) { return b->turn == m_turn; });
+            if (next == m_waiting.end())
+                break;
+            Block &out = **next;
+            m_waiting.erase(next);
+            // Written outside the lock, so that the other threads can
+            // leave their blocks meanwhile; only one thread writes at a time.
+            lock.unlock();
+            const std::optional<BatchStop> stop = write(out);
+            lock.lock();
+            out.waiting = false;
+            ++m_turn;
+            if (stop)
+                finish(lock, stop);
+            m_turnTaken.notify_all();
+        }
+        m_writing = false;
+    }
+
+    // No block is written after this: those still waiting are forgotten.
+    void finish(const std::unique_lock<std::mutex> &, std::optional<BatchStop> stop)
+    {
+        if (!m_finished)
+            m_stop = std::move(stop);
+        m_finished = true;
+        m_waiting.clear();
+    }
+
+    // The block's whole rows after what waits in the buffer, straight from
+    // its text rather than copied into the buffer first; why the batch stops.
+    std::optional<BatchStop> write(const Block &block)
+    {
+        if (block.rowsEnd > 0) {
+            if (!m_out.buffer.empty() && !m_out.output.write(m_out.buffer))
+                return writeFailure();
+            if (!m_out.output.write(std::string_view(block.text.data(), block.rowsEnd)))
+                return writeFailure();
+        }
+        return block.stop;
+    }
+
+    BatchInput &m_input;
+    BatchOutput &m_out;
+
+    std::mutex m_inputMutex;
+    long long m_rowsRead = 0;
+    std::size_t m_blocksRead = 0;
+    std::size_t m_blockRows = kFirstBlockRows;
+    bool m_inputEnded = false;
+
+    std::mutex m_outputMutex;
+    std::condition_variable m_turnTaken;
+    std::vector<Block *> m_waiting; // rated blocks whose turn has not come
+    std::size_t m_turn = 0;         // the block to be written next
+    bool m_writing = false;
+    bool m_finished = false; // stopped, or failed to write
+    std::optional<BatchStop> m_stop;
+    std::exception_ptr m_error;
 };
 
 std::optional<BatchStop> rateInBlocks(const CommandLine &line,
                                       const std::vector<HeaderInput> &header,
                                       std::size_t headerSize, BatchInput &input, BatchOutput &out)
 {
-    // Two blocks a thread: one being rated while the other waits to be
-    // written, which bounds the memory whatever the length of the batch.
-    std::vector<Block> blocks(2 * static_cast<std::size_t>(line.jobs));
-    BlockRaters raters(line.jobs, line, header, headerSize);
-    std::size_t handed = 0;  // blocks handed over so far
-    std::size_t written = 0; // of them, written out
-    long long rowsRead = 0;
-    bool reading = true;
-    while (reading || written < handed) {
-        // Written in the order read: the oldest block first, waited for once
-        // every block is in flight or nothing is left to read.
-        while (written < handed) {
-            Block &block = blocks[written % blocks.size()];
-            if (reading && handed - written < blocks.size() && !raters.isRated(block))
-                break;
-            raters.waitFor(block);
-            // The block's rows go out straight from its text, in one chunk
-            // after what waits in the buffer, rather than copied into the
-            // buffer first: the copy took the writing thread's time from the
-            // raters (bench_calculation batchToJsonOnTwoThreads).
-            if (!block.rowEnds.empty()) {
-                if (!out.buffer.empty() && !out.output.write(out.buffer))
-                    return writeFailure();
-                const std::string_view rows(block.text.data(), block.rowEnds.back());
-                if (!out.output.write(rows))
-                    return writeFailure();
-            }
-            if (block.stop)
-                return block.stop;
-            ++written;
+    SharedBatch batch(input, out);
+    const auto work = [&] {
+        try {
+            BatchRowRater rater(line, header, headerSize);
+            batch.work(rater);
+        } catch (...) {
+            batch.fail(std::current_exception());
         }
-        if (!reading)
-            break;
-        Block &block = blocks[handed % blocks.size()];
-        block.count = 0;
-        block.firstCase = rowsRead + 1;
-        block.readStop.reset();
-        while (block.count < kBlockRows) {
-            if (block.records.size() == block.count) {
-                block.records.emplace_back();
-                block.lines.push_back(0);
-            }
-            if (!readRow(input, block.records[block.count], rowsRead, block.readStop)) {
-                reading = false;
-                break;
-            }
-            block.lines[block.count++] = input.reader.recordLine();
-            ++rowsRead;
+    };
+    {
+        // This thread is one of them. Where the system gives fewer threads
+        // than asked, those it gives rate the rows: the output is the same.
+        std::vector<std::jthread> others;
+        try {
+            for (int i = 1; i < line.jobs; ++i)
+                others.emplace_back(work);
+        } catch (const std::system_error &) {
         }
-        raters.hand(block);
-        ++handed;
+        work();
     }
-    return std::nullopt;
+    return batch.stop();
 }
 
 } // namespace
