@@ -53,6 +53,9 @@ std::optional<BatchStop> rateInTurn(const CommandLine &line, const std::vector<H
                                     std::size_t headerSize, BatchInput &input, BatchOutput &out)
 {
     BatchRowRater rater(line, header, headerSize);
+    // Room for a chunk and the row that fills it, made once rather than
+    // grown and copied on the way.
+    out.buffer.reserve(2 * kChunkSize);
     CsvRecord record;
     long long caseNumber = 0;
     std::optional<BatchStop> stop;
@@ -84,6 +87,9 @@ struct Block
 
     void rate(BatchRowRater &rater)
     {
+        // Room for the most a block is let grow to, made once: the text is
+        // not copied on each growth, and only its room used is touched.
+        text.reserve(2 * kBlockText);
         text.clear();
         rowsEnd = 0;
         stop.reset();

@@ -83,10 +83,10 @@ void slowestSpeedSearch(benchmark::State &bench)
 
 constexpr int kBatchCases = 2000;
 
-std::string batchCsv()
+std::string batchCsv(int cases)
 {
     std::string csv = "mass,l1,l2,fx,stroke,speed,carriage\n";
-    for (int i = 0; i < kBatchCases; ++i) {
+    for (int i = 0; i < cases; ++i) {
         csv += std::to_string(i % 90 + 1) + "," + std::to_string(i % 70) + "," +
                std::to_string(i % 40) + "," + std::to_string(i % 300) + "," +
                std::to_string(500 + 13 * i % 8000) + "," + std::to_string(100 * (i % 21)) + "," +
@@ -98,9 +98,9 @@ std::string batchCsv()
     return csv;
 }
 
-void runBatch(benchmark::State &bench, std::vector<const char *> argv)
+void runBatch(benchmark::State &bench, std::vector<const char *> argv, int cases = kBatchCases)
 {
-    const std::string csv = batchCsv();
+    const std::string csv = batchCsv(cases);
     std::FILE *sink = std::fopen("/dev/null", "w");
     for (auto _ : bench) {
         std::istringstream in(csv);
@@ -108,7 +108,7 @@ void runBatch(benchmark::State &bench, std::vector<const char *> argv)
             bench.SkipWithError("batch failed");
     }
     std::fclose(sink);
-    bench.SetItemsProcessed(bench.iterations() * kBatchCases);
+    bench.SetItemsProcessed(bench.iterations() * cases);
 }
 
 void batchToCsv(benchmark::State &bench)
@@ -128,18 +128,26 @@ void batchToCsvExplained(benchmark::State &bench)
     runBatch(bench, {"korvix-select", "--batch", "-", "--explain"});
 }
 
-// Real time, not the main thread's CPU time, is what two threads shorten: aim
-// at 1.8 times batchToCsv's rows a second on two idle cores.
-void batchToCsvOnTwoThreads(benchmark::State &bench)
+// --jobs N against one thread on the same batch (the argument is N): real
+// time, not the calling thread's CPU time, is what more threads shorten. Aim
+// at 1.8 times the rows a second of /1 with /2 on two idle cores. The batch is
+// ten times the others, as a file of many rows is: starting the threads and
+// the last block, which one thread rates alone, weigh about 15 % in 2,000 rows.
+constexpr int kThreadedBatchCases = 10 * kBatchCases;
+
+void batchToCsvOnThreads(benchmark::State &bench)
 {
-    runBatch(bench, {"korvix-select", "--batch", "-", "--jobs", "2"});
+    const std::string jobs = std::to_string(bench.range(0));
+    runBatch(bench, {"korvix-select", "--batch", "-", "--jobs", jobs.c_str()}, kThreadedBatchCases);
 }
 
-// The same against batchToJson: the rows' text is the most a thread hands
-// over, so what handing it over costs shows here first.
-void batchToJsonOnTwoThreads(benchmark::State &bench)
+// The same in JSON: the rows' text is the most a thread writes, so what
+// writing it in turn costs shows here first.
+void batchToJsonOnThreads(benchmark::State &bench)
 {
-    runBatch(bench, {"korvix-select", "--batch", "-", "--json", "--jobs", "2"});
+    const std::string jobs = std::to_string(bench.range(0));
+    runBatch(bench, {"korvix-select", "--batch", "-", "--json", "--jobs", jobs.c_str()},
+             kThreadedBatchCases);
 }
 
 // Every model explained, with what would make each unsuitable one fit: rows a
@@ -311,7 +319,7 @@ BENCHMARK(batchToCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToCsvExplained)->Unit(benchmark::kMillisecond);
 BENCHMARK(batchToJsonExplained)->Unit(benchmark::kMillisecond);
-BENCHMARK(batchToCsvOnTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(batchToJsonOnTwoThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(batchToCsvOnThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(batchToJsonOnThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(batchLongLineOfEmptyCells)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
