@@ -679,6 +679,9 @@ void TestCli::failedWriteHasItsOwnStatus_data()
     QTest::newRow("batch stopped by a bad row") << QStringList{"--batch", "-"} << "mass\n10\nx\n";
     QTest::newRow("batch on two threads")
         << QStringList{"--batch", "-", "--jobs", "2"} << "mass\n10\n20\nx\n";
+    // The first write fails with blocks still being rated: every thread stops.
+    QTest::newRow("long batch on three threads")
+        << QStringList{"--batch", "-", "--jobs", "3"} << QString::fromStdString(variedBatch(700));
     QTest::newRow("usage") << QStringList{"--help"} << "";
 }
 
