@@ -87,8 +87,8 @@ struct Block
 
     void rate(BatchRowRater &rater)
     {
-        // Room for the most a block is let grow to, made once: the text is
-        // not copied on each growth, and only its room used is touched.
+        // Room for a block of the size aimed at and then some, made once: the
+        // text is not copied as it grows, and only the room used is touched.
         text.reserve(2 * kBlockText);
         text.clear();
         rowsEnd = 0;
