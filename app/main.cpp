@@ -1,3 +1,4 @@
+#include "programnames.h"
 #include "startup.h"
 #include "startwindow.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("korvix"));
+    // Not the display name as well: Qt would add it to every window's title on X11 and Wayland.
+    QApplication::setApplicationName(QString::fromLatin1(korvix::kWindowProgramName));
     // Qt has taken out the options it reads itself (-platform, -style, ...).
     const QStringList arguments = QApplication::arguments();
     if (const auto status = korvix::answerCommandLine(arguments, true, stdout, stderr))

@@ -32,6 +32,7 @@ struct BatchOutput
 // and a batch that stops at a row stops after the same output with the same
 // message. Says why the batch stopped; none when every row was rated. A
 // failed write stops it with kExitWriteFailed (the reason is in the output).
+// Kept for its speed on long batches: bench_calculation batchToCsvOnThreads/2 against /1.
 std::optional<BatchStop> rateRows(const CommandLine &line, const std::vector<HeaderInput> &header,
                                   std::size_t headerSize, BatchInput &input, BatchOutput &out);
 

@@ -1,4 +1,5 @@
 #include "headless.h"
+#include "programnames.h"
 #include "report.h"
 #include "run.h"
 
@@ -40,7 +41,8 @@ int main(int argc, char **argv)
     // Closing is the last write: a file system may report a failed write only now.
     // (A standard output closed from the start fails with EBADF; it had nothing to take.)
     if (std::fclose(stdout) != 0 && errno != EBADF && status == korvix::cli::kExitDone) {
-        std::fprintf(stderr, "korvix-select: cannot write the results: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot write the results: %s\n", korvix::kSelectProgramName,
+                     std::strerror(errno));
         status = korvix::cli::kExitWriteFailed;
     }
     application.reset();

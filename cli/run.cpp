@@ -7,6 +7,7 @@
 #include "explainoutput.h"
 #include "messagetext.h"
 #include "output.h"
+#include "programnames.h"
 #include "resultoutput.h"
 #include "version.h"
 
@@ -22,11 +23,9 @@ namespace korvix::cli {
 
 namespace {
 
-constexpr const char *kProgram = "korvix-select: ";
-
 void message(std::FILE *err, const std::string &text)
 {
-    std::fprintf(err, "%s%s\n", kProgram, printableLine(text).c_str());
+    std::fprintf(err, "%s: %s\n", kSelectProgramName, printableLine(text).c_str());
 }
 
 int writeFailed(std::FILE *err, const ResultOutput &output)
@@ -164,8 +163,9 @@ int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std
     try {
         const CommandLine line = parseCommandLine(argc, argv);
         if (line.help || line.version) {
-            std::string text =
-                line.help ? usageText() : "korvix-select " + std::string(programVersion()) + "\n";
+            std::string text = line.help ? usageText()
+                                         : std::string(kSelectProgramName) + " " +
+                                               std::string(programVersion()) + "\n";
             ResultOutput output(out);
             return output.write(text) ? kExitDone : writeFailed(err, output);
         }
@@ -173,7 +173,7 @@ int run(int argc, const char *const *argv, std::istream &in, std::FILE *out, std
             return rateBatch(line, in, out, err);
         return rateOne(line, out, err, writeReport);
     } catch (const UsageError &error) {
-        message(err, std::string(error.what()) + " (see korvix-select --help)");
+        message(err, std::string(error.what()) + " (see " + kSelectProgramName + " --help)");
         return kExitBadInput;
     } catch (const InputError &error) {
         message(err, error.what());

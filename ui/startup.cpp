@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "pictures.h"
+#include "programnames.h"
 #include "selectionwindow.h"
 #include "startwindow.h"
 #include "version.h"
@@ -11,6 +12,7 @@
 #include <QScreen>
 
 #include <functional>
+#include <string>
 
 namespace korvix {
 
@@ -66,7 +68,8 @@ void afterFirstPaint(QWidget *window, std::function<void()> job)
 
 int refuse(std::FILE *err, const QString &reason)
 {
-    std::fprintf(err, "korvix: %s (see korvix --help)\n", qPrintable(reason));
+    std::fprintf(err, "%s: %s (see %s --help)\n", kWindowProgramName, qPrintable(reason),
+                 kWindowProgramName);
     return 2;
 }
 
@@ -91,9 +94,9 @@ std::optional<int> answerCommandLine(const QStringList &arguments, bool qtOption
             return written ? 0 : 1;
         } else if (arg == QLatin1String("--version")) {
             const std::string_view version = programVersion();
-            const bool written =
-                std::fprintf(out, "korvix %.*s\n", int(version.size()), version.data()) > 0 &&
-                std::fflush(out) == 0;
+            const bool written = std::fprintf(out, "%s %.*s\n", kWindowProgramName,
+                                              int(version.size()), version.data()) > 0 &&
+                                 std::fflush(out) == 0;
             return written ? 0 : 1;
         } else if (qtOptionsTaken || arg.startsWith(QLatin1String("--"))) {
             return refuse(err, QStringLiteral("unknown option \"%1\"").arg(arg));
@@ -111,9 +114,12 @@ bool displayAvailable()
 
 const char *noDisplayMessage()
 {
-    return "korvix: no graphical display is available (neither DISPLAY nor WAYLAND_DISPLAY is "
-           "set).\n"
-           "Start it from a desktop session, or select from the command line with korvix-select.\n";
+    static const std::string message =
+        std::string(kWindowProgramName) +
+        ": no graphical display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+        "Start it from a desktop session, or select from the command line with " +
+        kSelectProgramName + ".\n";
+    return message.c_str();
 }
 
 std::unique_ptr<TForm1> startProgram(const QString &caseFile)

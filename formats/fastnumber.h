@@ -11,9 +11,9 @@ inline constexpr int kNumber17Size = 32;
 // over without any arithmetic, and the other values the results hold, from
 // 2^-16 up, are written from integer arithmetic, the digits sixteen at once;
 // only the tiny, huge and non-finite go through std::to_chars. The text is the
-// same byte for byte (bench_calculation numbersByShortWays against
-// numbersByToChars). `first` must have room for kNumber17Size characters, all
+// same byte for byte; `first` must have room for kNumber17Size characters, all
 // of which it may use as scratch past the text's end.
+// Kept for its speed: bench_calculation numbersByShortWays against numbersByToChars.
 char *writeNumber17(char *first, double value);
 
 } // namespace korvix
