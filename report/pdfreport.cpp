@@ -42,24 +42,19 @@ std::optional<QString> optionsProblem(const PdfReportOptions &options)
     return std::nullopt;
 }
 
-// The document is made whole in memory first; the file is touched only to
-// put all of it in place.
 bool writePages(const std::vector<PageDrawing> &pages, const QString &title,
                 const PdfReportOptions &options, const QString &fileName, QString *error,
                 const QString &author = {})
 {
-    const std::optional<QByteArray> document = pdfPagesBytes(pages, [&](QPdfWriter &writer) {
+    const auto setUpPage = [&](QPdfWriter &writer) {
         writer.setResolution(options.resolution);
         writer.setPageSize(*paperSize(options.paper));
         writer.setPageOrientation(options.landscape ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
         writer.setTitle(title);
         writer.setCreator(options.creator);
-    });
-    if (!document)
-        return fail(error, QStringLiteral("Cannot start the PDF document \"%1\".").arg(fileName));
-    return writeWholeFile(fileName, author.isEmpty() ? *document : withPdfAuthor(*document, author),
-                          error);
+    };
+    return writePdfDocument(fileName, pages, setUpPage, author, error);
 }
 
 std::optional<ReportPictures> loadPictures(const PdfReportOptions &options, QString *error)
@@ -108,6 +103,19 @@ std::optional<QByteArray> pdfPagesBytes(const std::vector<PageDrawing> &pages,
     if (!painter.end())
         return std::nullopt;
     return bytes;
+}
+
+// The document is made whole in memory first; the file is touched only to
+// put all of it in place.
+bool writePdfDocument(const QString &fileName, const std::vector<PageDrawing> &pages,
+                      const std::function<void(QPdfWriter &)> &setUpPage, const QString &author,
+                      QString *error)
+{
+    const std::optional<QByteArray> document = pdfPagesBytes(pages, setUpPage);
+    if (!document)
+        return fail(error, QStringLiteral("Cannot start the PDF document \"%1\".").arg(fileName));
+    return writeWholeFile(fileName, author.isEmpty() ? *document : withPdfAuthor(*document, author),
+                          error);
 }
 
 std::optional<QByteArray> pdfReportBytes(const ReportInput &input, const ReportPictures &pictures,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programnames.h"
 #include "reportcanvas.h"
 #include "reportinput.h"
 #include "reportpictures.h"
@@ -22,8 +23,8 @@ struct PdfReportOptions
     int resolution = 600; // dots per inch
     QString paper = "A4"; // "A4" or "Letter"
     bool landscape = false;
-    QStringList pictureFolders;        // where the pictures are looked for; empty: the usual places
-    QString creator = "korvix-select"; // the program named as the document's maker
+    QStringList pictureFolders; // where the pictures are looked for; empty: the usual places
+    QString creator = QString::fromLatin1(kSelectProgramName); // named as the document's maker
 };
 
 // One page of a document, drawn on the canvas into a page of the given size
@@ -38,6 +39,13 @@ PageDrawing recordPage(const SizingRecord &record);
 // drawing. Nothing when the writer cannot start. Needs a QGuiApplication.
 std::optional<QByteArray> pdfPagesBytes(const std::vector<PageDrawing> &pages,
                                         const std::function<void(QPdfWriter &)> &setUpPage);
+
+// Makes the pages as a PDF document in memory, as pdfPagesBytes does, adds
+// the author to its information unless empty, and writes it whole to the
+// file, or leaves the file as it was. False with the reason in *error.
+bool writePdfDocument(const QString &fileName, const std::vector<PageDrawing> &pages,
+                      const std::function<void(QPdfWriter &)> &setUpPage, const QString &author,
+                      QString *error);
 
 // The one-page report as a PDF document held in memory; setUpPage gives the
 // writer its page, resolution and document information before drawing.

@@ -1,12 +1,10 @@
 #include "printcommands.h"
 
-#include "pdfauthor.h"
 #include "pdfreport.h"
 #include "printdialogs.h"
 #include "qpaintercanvas.h"
 #include "reportlayout.h"
 #include "reportpictures.h"
-#include "wholefile.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,10 +19,12 @@ namespace {
 // Resolution of a record saved as PDF: finer than any printer's dots is of no use.
 constexpr int kPdfResolution = 600;
 
-std::runtime_error cannotStart(const QString &fileName)
+void writeOrThrow(const QString &fileName, const std::vector<PageDrawing> &pages,
+                  const std::function<void(QPdfWriter &)> &setUpPage, const QString &author)
 {
-    return std::runtime_error(
-        QStringLiteral("Cannot start the PDF document \"%1\".").arg(fileName).toStdString());
+    QString error;
+    if (!writePdfDocument(fileName, pages, setUpPage, author, &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 // The printer's own PDF output sees no failed write (a full disk leaves a cut
@@ -33,18 +33,15 @@ std::runtime_error cannotStart(const QString &fileName)
 void printToFile(const QPrinter &printer, const std::vector<PageDrawing> &pages,
                  const QString &creator, const QString &author)
 {
-    const std::optional<QByteArray> document = pdfPagesBytes(pages, [&](QPdfWriter &writer) {
-        writer.setResolution(printer.resolution());
-        writer.setPageLayout(printer.pageLayout());
-        writer.setTitle(printer.docName());
-        writer.setCreator(creator);
-    });
-    if (!document)
-        throw cannotStart(printer.outputFileName());
-    QString error;
-    if (!writeWholeFile(printer.outputFileName(),
-                        author.isEmpty() ? *document : withPdfAuthor(*document, author), &error))
-        throw std::runtime_error(error.toStdString());
+    writeOrThrow(
+        printer.outputFileName(), pages,
+        [&](QPdfWriter &writer) {
+            writer.setResolution(printer.resolution());
+            writer.setPageLayout(printer.pageLayout());
+            writer.setTitle(printer.docName());
+            writer.setCreator(creator);
+        },
+        author);
 }
 
 } // namespace
@@ -109,19 +106,15 @@ bool PrintCommands::saveRecordAsPdf(QWidget *parent, const SizingRecord &record)
                                    ? m_printer->pageLayout()
                                    : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                                  QMarginsF(10, 10, 10, 10));
-    const std::optional<QByteArray> document =
-        pdfPagesBytes({recordPage(record)}, [&](QPdfWriter &writer) {
+    writeOrThrow(
+        fileName, {recordPage(record)},
+        [&](QPdfWriter &writer) {
             writer.setResolution(kPdfResolution);
             writer.setPageLayout(layout);
             writer.setTitle(title);
             writer.setCreator(QString::fromLatin1(kProgramName));
-        });
-    if (!document)
-        throw cannotStart(fileName);
-    QString error;
-    if (!writeWholeFile(fileName, withPdfAuthor(*document, QString::fromLatin1(kProgramName)),
-                        &error))
-        throw std::runtime_error(error.toStdString());
+        },
+        QString::fromLatin1(kProgramName));
     return true;
 }
 
