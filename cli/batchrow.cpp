@@ -2,7 +2,6 @@
 
 #include "calculation.h"
 #include "explainoutput.h"
-#include "messagetext.h"
 #include "output.h"
 #include "run.h"
 
@@ -19,7 +18,7 @@ std::vector<HeaderInput> readHeader(const CsvRecord &header)
         if (name.empty())
             throw InputError("header: cell " + std::to_string(i + 1) + " names no input");
         if (!isKnownInput(name))
-            throw InputError("header: " + quotedForMessage(name) + " is no input name");
+            throw noInputName(name, "header: ");
         auto known = std::find_if(inputs.begin(), inputs.end(), [&](const HeaderInput &input) {
             return input.field.name() == name;
         });

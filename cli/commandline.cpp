@@ -239,7 +239,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
                 throw UsageError(quotedForMessage(arg) + " is not of the form NAME=VALUE");
             const std::string name(arg.substr(0, equals));
             if (!isKnownInput(name))
-                throw InputError(quotedForMessage(name) + " is no input name");
+                throw noInputName(name);
             line.inputs.emplace_back(name, std::string(arg.substr(equals + 1)));
         }
     }

@@ -16,6 +16,9 @@ namespace korvix {
 
 namespace {
 
+// What the explained text names for a family of which no model suits.
+constexpr std::string_view kNoSuitableModel = "none";
+
 // The fixed pieces of a load term's object, made once per term: its key and
 // the keys of its values, which carry the term's unit (e.g. "load_N_mm").
 struct TermPieces
@@ -378,9 +381,8 @@ void appendExplainText(std::string &out, const SelectionState &state,
         out.push_back('\n');
     }
     out += "first suitable model of the family: ";
-    const auto at = breakdown.recommended[model.at.family];
-    const ModelBreakdown *first = at ? breakdown.find(*at) : nullptr;
-    out += first ? first->designation : std::string("none");
+    const ModelBreakdown *first = breakdown.firstSuitable(model.at.family);
+    out += first ? first->designation : std::string(kNoSuitableModel);
     out.push_back('\n');
 }
 

@@ -3,6 +3,7 @@
 #include "casetexts.h"
 #include "catalogue.h"
 #include "messagetext.h"
+#include "utf8text.h"
 
 #include <string_view>
 #include <utility>
@@ -18,10 +19,15 @@ std::string quoted(std::string_view text)
 
 } // namespace
 
+InputError noInputName(std::string_view name, std::string_view where)
+{
+    return InputError(std::string(where) + quoted(name) + " is no input name");
+}
+
 InputField::InputField(std::string name) : m_name(std::move(name)), m_input(findInput(m_name))
 {
     if (!m_input)
-        throw InputError(quoted(m_name) + " is no input name");
+        throw noInputName(m_name);
 }
 
 void InputField::apply(SelectionState &state, std::string_view value) const

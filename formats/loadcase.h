@@ -18,6 +18,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The refusal of a name applyInputs does not know, the message led by where
+// the name stood ("header: ") when that needs saying.
+InputError noInputName(std::string_view name, std::string_view where = {});
+
 // Applies the texts to a state fresh from Initialisierung, a later text of a
 // name in place of an earlier one. Throws InputError.
 void applyInputs(SelectionState &state, const CaseTexts &inputs);

@@ -185,6 +185,14 @@ struct SelectionBreakdown
 
     const ModelBreakdown *find(CatalogueSlot at) const;
     const ModelBreakdown *find(std::string_view designation) const;
+
+    // The first suitable model of the family (from 1); none where no model of
+    // it suits or the calculation stopped at an error.
+    const ModelBreakdown *firstSuitable(int family) const
+    {
+        const std::optional<CatalogueSlot> &at = recommended[std::size_t(family)];
+        return at ? find(*at) : nullptr;
+    }
 };
 
 // The breakdown of every model for the state's inputs; the state's results are

@@ -16,6 +16,9 @@ namespace korvix {
 
 namespace {
 
+// What the record names for a family of which no model suits.
+constexpr char kNoneSuitable[] = "none suitable";
+
 QString text(const std::string &s)
 {
     return QString::fromStdString(s);
@@ -103,13 +106,12 @@ RecordContent recordContent(const SizingRecord &record)
     const SelectionBreakdown breakdown = explainSelection(record.state);
     addModel(content, record.state, breakdown, record.model);
     for (int family = 1; family <= kFamilyCount; ++family) {
-        const std::optional<CatalogueSlot> first = breakdown.recommended[std::size_t(family)];
-        const ModelBreakdown *model = first ? breakdown.find(*first) : nullptr;
+        const ModelBreakdown *model = breakdown.firstSuitable(family);
         if (breakdown.models.empty())
             break;
         content.firstSuitable.push_back(
             {text(std::string(familyCaption(family))),
-             model ? text(model->designation) : QStringLiteral("none suitable")});
+             model ? text(model->designation) : QString::fromLatin1(kNoneSuitable)});
     }
     return content;
 }
