@@ -23,9 +23,6 @@ CaseTexts completeCase(const CaseTexts &given);
 // The longest text a field of the window holds, in UTF-16 code units.
 inline constexpr std::size_t kMaxTextLength = 32767;
 
-// True when the bytes are well-formed UTF-8.
-bool isUtf8(std::string_view text);
-
 // What a text that is no UTF-8 is, worded as problemText words the others.
 inline constexpr std::string_view kNoUtf8Problem = "is no UTF-8 text";
 
