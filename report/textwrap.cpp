@@ -1,24 +1,75 @@
 #include "textwrap.h"
 
+#include <QTextBoundaryFinder>
+
+#include <vector>
+
 namespace korvix {
 
 namespace {
 
-// The longest start of word that fits, at least one character, so that a
-// line too narrow for any character still moves on.
+// Where the text may be cut: after each of its boundaries of the type, the
+// text's end included.
+std::vector<qsizetype> boundariesOf(QTextBoundaryFinder::BoundaryType type, const QString &text)
+{
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder finder(type, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        ends.push_back(at);
+    if (ends.empty() || ends.back() != text.size())
+        ends.push_back(text.size());
+    return ends;
+}
+
+// The longest start of the word that fits, at least one character, so that a
+// line too narrow for any character still moves on. A character is what a
+// reader sees as one: a letter with its accents, a pair of surrogates.
 qsizetype fittingPrefix(const QString &word, int width,
                         const std::function<int(const QString &)> &measure)
 {
-    qsizetype low = 1;
-    qsizetype high = word.size();
+    const std::vector<qsizetype> ends = boundariesOf(QTextBoundaryFinder::Grapheme, word);
+    std::size_t low = 0;
+    std::size_t high = ends.size() - 1;
     while (low < high) {
-        const qsizetype middle = (low + high + 1) / 2;
-        if (measure(word.left(middle)) <= width)
+        const std::size_t middle = (low + high + 1) / 2;
+        if (measure(word.left(ends[middle])) <= width)
             low = middle;
         else
             high = middle - 1;
     }
-    return low;
+    return ends[low];
+}
+
+// The pieces of a paragraph between the places Unicode line breaking allows
+// a break, without their blanks; a piece that followed blanks is joined to
+// the one before it by one blank.
+struct Piece
+{
+    QString text;
+    bool afterBlank = false;
+};
+
+std::vector<Piece> piecesOf(const QString &paragraph)
+{
+    std::vector<Piece> pieces;
+    bool blank = false;
+    qsizetype from = 0;
+    for (const qsizetype to : boundariesOf(QTextBoundaryFinder::Line, paragraph)) {
+        QString piece = paragraph.mid(from, to - from);
+        from = to;
+        qsizetype start = 0;
+        while (start < piece.size() && piece[start] == QLatin1Char(' '))
+            ++start;
+        blank = blank || start > 0;
+        qsizetype end = piece.size();
+        while (end > start && piece[end - 1] == QLatin1Char(' '))
+            --end;
+        if (end == start)
+            continue;
+        pieces.push_back({piece.mid(start, end - start), blank});
+        blank = end < piece.size();
+    }
+    return pieces;
 }
 
 void wrapParagraph(const QString &paragraph, int width,
@@ -26,20 +77,22 @@ void wrapParagraph(const QString &paragraph, int width,
 {
     const qsizetype before = lines.size();
     QString line;
-    for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    for (Piece &piece : piecesOf(paragraph)) {
+        const QString joined = line.isEmpty()     ? piece.text
+                               : piece.afterBlank ? line + QLatin1Char(' ') + piece.text
+                                                  : line + piece.text;
         if (measure(joined) <= width) {
             line = joined;
             continue;
         }
         if (!line.isEmpty())
             lines.append(line);
-        while (measure(word) > width) {
-            const qsizetype cut = fittingPrefix(word, width, measure);
-            lines.append(word.left(cut));
-            word.remove(0, cut);
+        while (measure(piece.text) > width) {
+            const qsizetype cut = fittingPrefix(piece.text, width, measure);
+            lines.append(piece.text.left(cut));
+            piece.text.remove(0, cut);
         }
-        line = word;
+        line = piece.text;
     }
     if (!line.isEmpty() || lines.size() == before)
         lines.append(line);

@@ -8,9 +8,12 @@
 namespace korvix {
 
 // Breaks a text into lines no wider than width, as measure gives widths:
-// between words where it can, inside a word that is wider than a whole line,
-// so nothing is ever cut off. Line breaks in the text are kept; blanks at a
-// break are dropped. An empty text gives one empty line.
+// where Unicode line breaking allows (after a blank, after a hyphen) where it
+// can, inside a word that is wider than a whole line, so nothing is ever cut
+// off. Measuring stays with the caller, so that a printer, a PDF and a test's
+// canvas each wrap by their own widths. Line breaks in the text are kept;
+// blanks at a break are dropped and a run of blanks inside a line is one.
+// An empty text gives one empty line.
 QStringList wrapText(const QString &text, int width,
                      const std::function<int(const QString &)> &measure);
 
