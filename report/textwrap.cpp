@@ -41,8 +41,8 @@ qsizetype fittingPrefix(const QString &word, int width,
 }
 
 // The pieces of a paragraph between the places Unicode line breaking allows
-// a break, without their blanks; a piece that followed blanks is joined to
-// the one before it by one blank.
+// a break (but for one), without their blanks; a piece that followed blanks is
+// joined to the one before it by one blank.
 struct Piece
 {
     QString text;
@@ -55,6 +55,9 @@ std::vector<Piece> piecesOf(const QString &paragraph)
     bool blank = false;
     qsizetype from = 0;
     for (const qsizetype to : boundariesOf(QTextBoundaryFinder::Line, paragraph)) {
+        // Not after a slash, which Unicode allows: it split "m/s" in the breakdown's speeds.
+        if (to < paragraph.size() && paragraph[to - 1] == QLatin1Char('/'))
+            continue;
         QString piece = paragraph.mid(from, to - from);
         from = to;
         qsizetype start = 0;

@@ -31,6 +31,8 @@ void TestTextWrap::wrapsWithinWidth_data()
         << QStringLiteral("one two three") << 8 << QStringList{"one two", "three"};
     QTest::newRow("a hyphen is a place to break")
         << QStringLiteral("load-bearing frame") << 8 << QStringList{"load-", "bearing", "frame"};
+    QTest::newRow("a unit stays whole")
+        << QStringLiteral("at 2.0 m/s") << 9 << QStringList{"at 2.0", "m/s"};
     QTest::newRow("a word wider than a line is cut")
         << QStringLiteral("abcdefghij") << 4 << QStringList{"abcd", "efgh", "ij"};
     QTest::newRow("never between surrogates")
