@@ -1,7 +1,6 @@
 #include "breakdown.h"
 
 #include "catalogue.h"
-#include "loadcaseinputs.h"
 #include "numbertext.h"
 #include "resulttexts.h"
 
@@ -39,7 +38,7 @@ std::string percentText(double ratio)
 }
 
 // The static terms of one model; stores the moments as the calculation does.
-void explainStatics(const ModelCatalogue &catalogue, SelectionState &s, const LoadCaseTerms &c,
+void explainStatics(const ModelCatalogue &catalogue, WorkingCase &s, const LoadCaseTerms &c,
                     const WeightParts &weight, ModelBreakdown &m)
 {
     const ModelRecord &model = entryAt(catalogue, m.at);
@@ -75,8 +74,8 @@ void explainStatics(const ModelCatalogue &catalogue, SelectionState &s, const Lo
 
 // The dynamic load factor at one speed, or none where a moment cannot be
 // stored there; the calculation's own outcome does not depend on it.
-std::optional<double> dynamicFactorAt(SelectionState &s, const ModelRecord &model,
-                                      double staticLoad, double speed)
+std::optional<double> dynamicFactorAt(WorkingCase &s, const ModelRecord &model, double staticLoad,
+                                      double speed)
 {
     try {
         return dynamicLoadFactor(s, model, staticLoad, speed);
@@ -85,9 +84,9 @@ std::optional<double> dynamicFactorAt(SelectionState &s, const ModelRecord &mode
     }
 }
 
-void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBreakdown &m)
+void explainSpeedSearch(const SelectionState &given, WorkingCase &s, ModelBreakdown &m)
 {
-    const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
+    const ModelRecord &model = entryAt(builtInCatalogue(), m.at);
     if (hasNoCushioning(m.at)) {
         m.withoutCushioning = true;
         m.speedRule = SpeedRule::NotRated;
@@ -125,7 +124,7 @@ void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, M
     }
 }
 
-void explainDeflection(const SelectionState &given, SelectionState &s, double weight,
+void explainDeflection(const SelectionState &given, WorkingCase &s, double weight,
                        ProfileSupports &profiles, ModelBreakdown &m)
 {
     DeflectionBreakdown &d = m.deflection;
@@ -142,7 +141,7 @@ void explainDeflection(const SelectionState &given, SelectionState &s, double we
         m.supportedDeflection = 0;
         return;
     }
-    const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
+    const ModelRecord &model = entryAt(builtInCatalogue(), m.at);
     d.inertia = profileInertia(s, model);
     if (d.inertia == 0)
         return;
@@ -433,7 +432,7 @@ DecidingRule ruleThatDecided(const ModelBreakdown &m, double enteredSpeed)
     return DecidingRule::None;
 }
 
-void judge(const SelectionState &s, ModelBreakdown &m)
+void judge(const LoadCase &s, ModelBreakdown &m)
 {
     m.enteredSpeed = s.Speed;
     m.decidedBy = ruleThatDecided(m, s.Speed);
@@ -451,22 +450,22 @@ void judge(const SelectionState &s, ModelBreakdown &m)
 
 // Every model in the calculation's own order of steps (all static terms, then
 // the speeds, then the deflections), so that a value too large to store is met
-// where the calculation meets it. The given state's catalogue and kept entries
-// are read; the steps store their working values in s, which holds the same
-// inputs.
-void explainAll(const SelectionState &given, SelectionState &s, std::vector<ModelBreakdown> &models)
+// where the calculation meets it. The given state's kept entries are read; the
+// steps store their working values in s, which holds the same inputs.
+void explainAll(const SelectionState &given, WorkingCase &s, std::vector<ModelBreakdown> &models)
 {
+    const ModelCatalogue &catalogue = builtInCatalogue();
     for (int family = 1; family <= kFamilyCount; ++family) {
         const SlotRange slots = occupiedSlots(family);
         for (int slot = slots.first; slot <= slots.last; ++slot) {
             models.emplace_back(CatalogueSlot{family, slot},
-                                entryAt(given.ModelCatalogue, family, slot).Designation);
+                                entryAt(catalogue, family, slot).Designation);
         }
     }
     const LoadCaseTerms terms = loadCaseTerms(s);
     const WeightParts weight = weightParts(s, terms.weight);
     for (ModelBreakdown &m : models)
-        explainStatics(given.ModelCatalogue, s, terms, weight, m);
+        explainStatics(catalogue, s, terms, weight, m);
     for (ModelBreakdown &m : models) {
         if (s.MassCushionedExternally) {
             m.speedRule = SpeedRule::CushionedExternally;
@@ -517,11 +516,9 @@ const ModelBreakdown *SelectionBreakdown::find(std::string_view designation) con
 SelectionBreakdown explainSelection(const SelectionState &state)
 {
     SelectionBreakdown breakdown;
-    // The steps' working values go to a state of this thread's own that takes
-    // only the inputs: copying the whole state, catalogue and tables, each time
-    // cost a sixth of bench_calculation explainTypicalCase.
-    thread_local SelectionState scratch;
-    copyInputs(scratch, state);
+    // The steps store their working values in a case of their own: the given
+    // state stays as it was.
+    WorkingCase scratch(state);
     breakdown.models.reserve(36);
     try {
         explainAll(state, scratch, breakdown.models);
