@@ -84,9 +84,10 @@ std::optional<double> dynamicFactorAt(WorkingCase &s, const ModelRecord &model, 
     }
 }
 
-void explainSpeedSearch(const SelectionState &given, WorkingCase &s, ModelBreakdown &m)
+void explainSpeedSearch(const ModelCatalogue &catalogue, const SelectionState &given,
+                        WorkingCase &s, ModelBreakdown &m)
 {
-    const ModelRecord &model = entryAt(builtInCatalogue(), m.at);
+    const ModelRecord &model = entryAt(catalogue, m.at);
     if (hasNoCushioning(m.at)) {
         m.withoutCushioning = true;
         m.speedRule = SpeedRule::NotRated;
@@ -124,8 +125,8 @@ void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, M
     }
 }
 
-void explainDeflection(const SelectionState &given, WorkingCase &s, double weight,
-                       ProfileSupports &profiles, ModelBreakdown &m)
+void explainDeflection(const ModelCatalogue &catalogue, const SelectionState &given, WorkingCase &s,
+                       double weight, ProfileSupports &profiles, ModelBreakdown &m)
 {
     DeflectionBreakdown &d = m.deflection;
     m.deflectionValue = entryAt(given.Deflection, m.at);
@@ -141,7 +142,7 @@ void explainDeflection(const SelectionState &given, WorkingCase &s, double weigh
         m.supportedDeflection = 0;
         return;
     }
-    const ModelRecord &model = entryAt(builtInCatalogue(), m.at);
+    const ModelRecord &model = entryAt(catalogue, m.at);
     d.inertia = profileInertia(s, model);
     if (d.inertia == 0)
         return;
@@ -471,7 +472,7 @@ void explainAll(const SelectionState &given, WorkingCase &s, std::vector<ModelBr
             m.speedRule = SpeedRule::CushionedExternally;
             m.maxSpeed = kSpeedCeiling;
         } else {
-            explainSpeedSearch(given, s, m);
+            explainSpeedSearch(catalogue, given, s, m);
         }
     }
     // The curves only ever lower a speed, after every search has run.
@@ -482,7 +483,7 @@ void explainAll(const SelectionState &given, WorkingCase &s, std::vector<ModelBr
     }
     ProfileSupports profiles(s.Stroke);
     for (ModelBreakdown &m : models)
-        explainDeflection(given, s, terms.weight, profiles, m);
+        explainDeflection(catalogue, given, s, terms.weight, profiles, m);
     for (ModelBreakdown &m : models)
         judge(s, m);
 }
