@@ -1,6 +1,7 @@
 #include "explainoutput.h"
 
 #include "breakdownrows.h"
+#include "catalogue.h"
 #include "fastnumber.h"
 #include "fitsif.h"
 #include "jsonstring.h"
@@ -337,15 +338,14 @@ void writeExplainJson(JsonWriter &json, const SelectionState &state, const Model
     json.piece('}');
 }
 
-void writeRecommendedJson(JsonWriter &json, const SelectionState &state,
-                          const SelectionBreakdown &breakdown)
+void writeRecommendedJson(JsonWriter &json, const SelectionBreakdown &breakdown)
 {
     json.piece('[');
     for (int family = 1; family <= kFamilyCount; ++family) {
         if (family > 1)
             json.piece(',');
         if (const auto at = breakdown.recommended[family])
-            json.string(entryAt(state.ModelCatalogue, *at).Designation);
+            json.string(entryAt(builtInCatalogue(), *at).Designation);
         else
             json.piece("null");
     }

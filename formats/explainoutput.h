@@ -39,8 +39,7 @@ void writeExplainJson(JsonWriter &json, const SelectionState &state, const Model
                       CaseNumbers &numbers);
 // The value of a case's "recommended" key: per family 1 to 6 the designation of
 // its first suitable model, or null.
-void writeRecommendedJson(JsonWriter &json, const SelectionState &state,
-                          const SelectionBreakdown &breakdown);
+void writeRecommendedJson(JsonWriter &json, const SelectionBreakdown &breakdown);
 
 // One model's breakdown as text: what would make it fit, its reserves, the
 // table of values and the first suitable model of its family.

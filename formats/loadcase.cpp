@@ -42,16 +42,7 @@ void InputField::apply(SelectionState &state, std::string_view value) const
 
 void resetToFresh(SelectionState &state)
 {
-    const SelectionState &fresh = freshState();
-    copyInputs(state, fresh);
-    for (StoredReal SelectionState::*working :
-         {&SelectionState::MomentX, &SelectionState::MomentY, &SelectionState::MomentZ,
-          &SelectionState::TrialSpeed, &SelectionState::BeamLoad})
-        state.*working = fresh.*working;
-    for (ResultTable SelectionState::*table :
-         {&SelectionState::LoadFactor, &SelectionState::MaxSpeed, &SelectionState::Deflection,
-          &SelectionState::SupportedDeflection, &SelectionState::CentreSupportCount})
-        state.*table = fresh.*table;
+    state = freshState();
 }
 
 bool isKnownInput(const std::string &name)

@@ -43,8 +43,7 @@ private:
     const LoadCaseInput *m_input = nullptr;
 };
 
-// Makes the state equal to freshState() in every input, result and working
-// value. The catalogue is left alone: it is the same in every state.
+// Makes the state equal to freshState() in every input, result and working value.
 void resetToFresh(SelectionState &state);
 
 // True for every name applyInputs knows, including "notes" (used by the report only).

@@ -248,7 +248,7 @@ void appendJson(std::string &out, const SelectionState &state, long long caseNum
     json.piece(']');
     if (explained) {
         json.piece(",\"recommended\":");
-        writeRecommendedJson(json, state, *explained);
+        writeRecommendedJson(json, *explained);
     }
     json.piece("}\n");
 }

@@ -1,7 +1,6 @@
 #include "breakdown.h"
 
 #include "catalogue.h"
-#include "loadcaseinputs.h"
 #include "numbertext.h"
 #include "resulttexts.h"
 
@@ -39,7 +38,7 @@ std::string percentText(double ratio)
 }
 
 // The static terms of one model; stores the moments as the calculation does.
-void explainStatics(const ModelCatalogue &catalogue, SelectionState &s, const LoadCaseTerms &c,
+void explainStatics(const ModelCatalogue &catalogue, WorkingCase &s, const LoadCaseTerms &c,
                     const WeightParts &weight, ModelBreakdown &m)
 {
     const ModelRecord &model = entryAt(catalogue, m.at);
@@ -75,8 +74,8 @@ void explainStatics(const ModelCatalogue &catalogue, SelectionState &s, const Lo
 
 // The dynamic load factor at one speed, or none where a moment cannot be
 // stored there; the calculation's own outcome does not depend on it.
-std::optional<double> dynamicFactorAt(SelectionState &s, const ModelRecord &model,
-                                      double staticLoad, double speed)
+std::optional<double> dynamicFactorAt(WorkingCase &s, const ModelRecord &model, double staticLoad,
+                                      double speed)
 {
     try {
         return dynamicLoadFactor(s, model, staticLoad, speed);
@@ -85,9 +84,10 @@ std::optional<double> dynamicFactorAt(SelectionState &s, const ModelRecord &mode
     }
 }
 
-void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBreakdown &m)
+void explainSpeedSearch(const ModelCatalogue &catalogue, const SelectionState &given,
+                        WorkingCase &s, ModelBreakdown &m)
 {
-    const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
+    const ModelRecord &model = entryAt(catalogue, m.at);
     if (hasNoCushioning(m.at)) {
         m.withoutCushioning = true;
         m.speedRule = SpeedRule::NotRated;
@@ -125,8 +125,8 @@ void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, M
     }
 }
 
-void explainDeflection(const SelectionState &given, SelectionState &s, double weight,
-                       ProfileSupports &profiles, ModelBreakdown &m)
+void explainDeflection(const ModelCatalogue &catalogue, const SelectionState &given, WorkingCase &s,
+                       double weight, ProfileSupports &profiles, ModelBreakdown &m)
 {
     DeflectionBreakdown &d = m.deflection;
     m.deflectionValue = entryAt(given.Deflection, m.at);
@@ -142,7 +142,7 @@ void explainDeflection(const SelectionState &given, SelectionState &s, double we
         m.supportedDeflection = 0;
         return;
     }
-    const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
+    const ModelRecord &model = entryAt(catalogue, m.at);
     d.inertia = profileInertia(s, model);
     if (d.inertia == 0)
         return;
@@ -433,7 +433,7 @@ DecidingRule ruleThatDecided(const ModelBreakdown &m, double enteredSpeed)
     return DecidingRule::None;
 }
 
-void judge(const SelectionState &s, ModelBreakdown &m)
+void judge(const LoadCase &s, ModelBreakdown &m)
 {
     m.enteredSpeed = s.Speed;
     m.decidedBy = ruleThatDecided(m, s.Speed);
@@ -451,28 +451,28 @@ void judge(const SelectionState &s, ModelBreakdown &m)
 
 // Every model in the calculation's own order of steps (all static terms, then
 // the speeds, then the deflections), so that a value too large to store is met
-// where the calculation meets it. The given state's catalogue and kept entries
-// are read; the steps store their working values in s, which holds the same
-// inputs.
-void explainAll(const SelectionState &given, SelectionState &s, std::vector<ModelBreakdown> &models)
+// where the calculation meets it. The given state's kept entries are read; the
+// steps store their working values in s, which holds the same inputs.
+void explainAll(const SelectionState &given, WorkingCase &s, std::vector<ModelBreakdown> &models)
 {
+    const ModelCatalogue &catalogue = builtInCatalogue();
     for (int family = 1; family <= kFamilyCount; ++family) {
         const SlotRange slots = occupiedSlots(family);
         for (int slot = slots.first; slot <= slots.last; ++slot) {
             models.emplace_back(CatalogueSlot{family, slot},
-                                entryAt(given.ModelCatalogue, family, slot).Designation);
+                                entryAt(catalogue, family, slot).Designation);
         }
     }
     const LoadCaseTerms terms = loadCaseTerms(s);
     const WeightParts weight = weightParts(s, terms.weight);
     for (ModelBreakdown &m : models)
-        explainStatics(given.ModelCatalogue, s, terms, weight, m);
+        explainStatics(catalogue, s, terms, weight, m);
     for (ModelBreakdown &m : models) {
         if (s.MassCushionedExternally) {
             m.speedRule = SpeedRule::CushionedExternally;
             m.maxSpeed = kSpeedCeiling;
         } else {
-            explainSpeedSearch(given, s, m);
+            explainSpeedSearch(catalogue, given, s, m);
         }
     }
     // The curves only ever lower a speed, after every search has run.
@@ -483,7 +483,7 @@ void explainAll(const SelectionState &given, SelectionState &s, std::vector<Mode
     }
     ProfileSupports profiles(s.Stroke);
     for (ModelBreakdown &m : models)
-        explainDeflection(given, s, terms.weight, profiles, m);
+        explainDeflection(catalogue, given, s, terms.weight, profiles, m);
     for (ModelBreakdown &m : models)
         judge(s, m);
 }
@@ -517,11 +517,9 @@ const ModelBreakdown *SelectionBreakdown::find(std::string_view designation) con
 SelectionBreakdown explainSelection(const SelectionState &state)
 {
     SelectionBreakdown breakdown;
-    // The steps' working values go to a state of this thread's own that takes
-    // only the inputs: copying the whole state, catalogue and tables, each time
-    // cost a sixth of bench_calculation explainTypicalCase.
-    thread_local SelectionState scratch;
-    copyInputs(scratch, state);
+    // The steps store their working values in a case of their own: the given
+    // state stays as it was.
+    WorkingCase scratch(state);
     breakdown.models.reserve(36);
     try {
         explainAll(state, scratch, breakdown.models);

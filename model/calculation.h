@@ -14,7 +14,7 @@ inline constexpr double kSpeedCeiling = 2.0;     // m/s
 inline constexpr double kElasticModulus = 70000; // N/mm^2
 inline constexpr double kDeflectionLimit = 3.0;  // mm
 
-// Rates every slot of the catalogue against the load case: LoadFactor,
+// Rates every slot of the built-in catalogue against the load case: LoadFactor,
 // MaxSpeed, Deflection, SupportedDeflection and CentreSupportCount.
 // Throws FloatingPointError when a stored value would leave the range of
 // stored reals; what was stored before the error stays stored.
@@ -35,7 +35,7 @@ struct LoadCaseTerms
     double thrustNeeded;              // N
     double momentX, momentY, momentZ; // N*mm
 };
-LoadCaseTerms loadCaseTerms(const SelectionState &state);
+LoadCaseTerms loadCaseTerms(const LoadCase &inputs);
 
 // The forces' part of each moment, which the mass does not change: worked out
 // once, the terms at any mass come with the same bits from fewer operations.
@@ -43,15 +43,15 @@ struct LoadCaseForces
 {
     double momentX, momentY, momentZ; // N*mm, without the weight's part
 };
-LoadCaseForces loadCaseForces(const SelectionState &state);
-LoadCaseTerms loadCaseTerms(const SelectionState &state, const LoadCaseForces &forces);
+LoadCaseForces loadCaseForces(const LoadCase &inputs);
+LoadCaseTerms loadCaseTerms(const LoadCase &inputs, const LoadCaseForces &forces);
 
 // The weight's share of each load, where the load case adds one (N, N*mm).
 struct WeightParts
 {
     std::optional<double> normal, lateral, momentX, momentY, momentZ;
 };
-WeightParts weightParts(const SelectionState &state, double weight);
+WeightParts weightParts(const LoadCase &inputs, double weight);
 
 // The thrust a model gives at a pressure (bar), and whether it falls short of
 // what the load case needs: the one check the pressure enters the rating by.
@@ -79,21 +79,21 @@ struct StaticTerms
     double signedSum = 0;  // as stored, before its magnitude is taken
     double loadFactor = 0; // the magnitude of the sum, as stored
 };
-// Stores each moment in the state's working values before dividing by the
-// rating, as the calculation does; throws FloatingPointError when one cannot be.
-StaticTerms rateStatically(SelectionState &state, const LoadCaseTerms &terms,
+// Stores each moment in the working values before dividing by the rating, as
+// the calculation does; throws FloatingPointError when one cannot be.
+StaticTerms rateStatically(WorkingCase &working, const LoadCaseTerms &terms,
                            const ModelRecord &model);
 
 // The lowest trial speed (0.1 to 2.0 m/s) at which the model's dynamic load
 // factor, its static one plus the braking moments, reaches 1; 2.0 where none
 // does, 0 for a model without cushioning. Stores the working values of every
 // trial it evaluates exactly; throws FloatingPointError when one cannot be.
-double permissibleSpeed(SelectionState &state, const ModelRecord &model, double staticLoad);
+double permissibleSpeed(WorkingCase &working, const ModelRecord &model, double staticLoad);
 
 // Whether that search ends without an error at a speed (m/s) at or above the
 // given one; the estimate settles most cases without evaluating a trial speed.
 // The working values are those of the search only where it runs.
-bool permissibleSpeedReaches(SelectionState &state, const ModelRecord &model, double staticLoad,
+bool permissibleSpeedReaches(WorkingCase &working, const ModelRecord &model, double staticLoad,
                              double speed);
 
 // The same search, with the dynamic load factor that stopped it where one did
@@ -106,17 +106,17 @@ struct SpeedSearchStop
     bool factorKnown = false; // factor is the one at speed
     double factor = 0;
 };
-SpeedSearchStop searchPermissibleSpeed(SelectionState &state, const ModelRecord &model,
+SpeedSearchStop searchPermissibleSpeed(WorkingCase &working, const ModelRecord &model,
                                        double staticLoad);
 
 // The dynamic load factor at one speed (m/s): the static one plus the braking
 // moments at the end positions. Stores the speed and the moments in the working
 // values; throws FloatingPointError when one cannot be.
-double dynamicLoadFactor(SelectionState &state, const ModelRecord &model, double staticLoad,
+double dynamicLoadFactor(WorkingCase &working, const ModelRecord &model, double staticLoad,
                          double speed);
 
-// The cushioning curves with the speed each allows for the state's mass, as
-// the calculation stores it.
+// The cushioning curves with the speed each allows for the load case's mass,
+// as the calculation stores it.
 // Only meaningful for a positive mass: the calculation runs no curve otherwise.
 struct CurveSpeed
 {
@@ -126,7 +126,7 @@ struct CurveSpeed
     double speed; // m/s, 0 above the mass limit
 };
 inline constexpr int kCushioningCurveCount = 8; // one per bore
-std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &state);
+std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const LoadCase &inputs);
 // One curve's speed for any positive mass, as the calculation stores it.
 CurveSpeed cushioningCurveSpeed(int curve, double mass);
 // Where a curve's speed (as the calculation stores it) stands against a given
@@ -151,24 +151,23 @@ constexpr bool hasNoCushioning(CatalogueSlot at)
 
 // The two results the grids judge one model by, LoadFactor and MaxSpeed, by the
 // calculation's steps for that slot alone: what Berechnung would store there for
-// the working state's inputs. The deflection decides no verdict and is left out.
-// The working state takes the inputs (its catalogue is not read); its working
-// values change. Throws FloatingPointError where the calculation would fail in
-// these steps.
+// the working case's inputs. The deflection decides no verdict and is left out.
+// The working values change. Throws FloatingPointError where the calculation
+// would fail in these steps.
 struct SlotRating
 {
     double loadFactor = 0;
     double maxSpeed = 0;
 };
-SlotRating rateSlot(SelectionState &working, const ModelRecord &model, CatalogueSlot at);
+SlotRating rateSlot(WorkingCase &working, const ModelRecord &model, CatalogueSlot at);
 
 // The load across the profile in N: the force along z (or y with the carriage
 // at the side) with the weight where it bears on the carriage.
-double beamLoad(const SelectionState &state, double weight);
+double beamLoad(const LoadCase &inputs, double weight);
 
 // The second moment of area (cm^4) the profile bends with under the carriage
 // position, 0 for a slot whose deflection is not computed.
-double profileInertia(const SelectionState &state, const ModelRecord &model);
+double profileInertia(const LoadCase &inputs, const ModelRecord &model);
 
 // The deflection in mm of one span of length s (mm) under a point load P (N)
 // at mid-span and the profile's own weight, for a second moment of area in cm^4.

@@ -22,14 +22,16 @@ template <typename Step> void forEachSlot(Step step)
 
 // The whole rating one store after the other, each step over every slot before
 // the next, as the program has always taken it: where a value cannot be stored
-// this order decides what stays stored. Berechnung comes this way whenever a
-// stored value would not be kept as it is.
-void rateStepByStep(SelectionState &state);
+// this order decides what stays stored. Berechnung comes this way, with the
+// built-in catalogue, whenever a stored value would not be kept as it is; any
+// other catalogue is rated only this way.
+void rateStepByStep(SelectionState &state, const ModelCatalogue &catalogue);
 
 // Its steps. What an error leaves behind is that of this order.
-void rateAllStatically(SelectionState &state, const LoadCaseTerms &terms);
-void rateSpeeds(SelectionState &state);
-void rateDeflections(SelectionState &state, double weight);
+void rateAllStatically(SelectionState &state, const ModelCatalogue &catalogue,
+                       const LoadCaseTerms &terms);
+void rateSpeeds(SelectionState &state, const ModelCatalogue &catalogue);
+void rateDeflections(SelectionState &state, const ModelCatalogue &catalogue, double weight);
 
 // --- Speed estimate -------------------------------------------------------------
 

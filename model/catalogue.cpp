@@ -76,19 +76,23 @@ std::span<const CatalogueEntry> catalogueEntries()
     return kCatalogue;
 }
 
+const ModelCatalogue &builtInCatalogue()
+{
+    static const ModelCatalogue table = [] {
+        ModelCatalogue t{};
+        for (const CatalogueEntry &entry : kCatalogue)
+            entryAt(t, entry.slot) = entry.record;
+        return t;
+    }();
+    return table;
+}
+
 void Initialisierung(SelectionState &state)
 {
     applyInitialInputs(state);
     for (int family = 1; family <= kFamilyCount; ++family)
         for (int slot = 1; slot <= kSlotCount; ++slot)
             entryAt(state.MaxSpeed, family, slot) = 2.0;
-    for (const CatalogueEntry &entry : kCatalogue) {
-        // Spare is never part of the data; it keeps whatever the record held.
-        ModelRecord &record = entryAt(state.ModelCatalogue, entry.slot);
-        const double spare = record.Spare;
-        record = entry.record;
-        record.Spare = spare;
-    }
 }
 
 std::string_view familyCaption(int family)

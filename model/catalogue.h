@@ -15,9 +15,13 @@ struct CatalogueEntry
 };
 std::span<const CatalogueEntry> catalogueEntries();
 
-// Resets the load-case settings that have defaults (flags, positions, pressure),
-// sets every MaxSpeed entry to 2.0 and fills the catalogue. Leaves every other
-// input and result table alone.
+// The built-in catalogue as a table of family and slot, empty records in the
+// slots without a model. The one catalogue the program rates against.
+const ModelCatalogue &builtInCatalogue();
+
+// Resets the load-case settings that have defaults (flags, positions, pressure)
+// and sets every MaxSpeed entry to 2.0. Leaves every other input and result
+// table alone.
 void Initialisierung(SelectionState &state);
 
 // The caption of a family's result page, e.g. "KORVIX LITE".

@@ -3,13 +3,8 @@
 #include "catalogue.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 namespace korvix {
 
@@ -88,72 +83,12 @@ CatalogueColumns makeColumns()
     return c;
 }
 
-using Bits = std::uint64_t;
-
-// The numeric fields the calculation reads lie side by side in a record, from
-// InertiaNormal to MassPerMetre; Spare follows and is never read.
-static_assert(std::is_standard_layout_v<ModelRecord>);
-constexpr std::size_t kReadFieldsAt = offsetof(ModelRecord, InertiaNormal);
-static_assert(offsetof(ModelRecord, MassPerMetre) == kReadFieldsAt + 10 * sizeof(double));
-
-// Several fields' bits at a time: a record's 11 fields are compared as two
-// runs of four, a pair and one, not one after another, which took twice as
-// long (bench_calculation builtInCatalogueCheck).
-using FourFields = Bits __attribute__((vector_size(32)));
-using TwoFields = Bits __attribute__((vector_size(16)));
-
-// Adds the bits in which a run of fields, from the first on, differs between
-// two records.
-template <typename Run>
-void addDifference(Run &difference, const ModelRecord &a, const ModelRecord &b, std::size_t first)
-{
-    Run runA, runB;
-    const std::size_t at = kReadFieldsAt + first * sizeof(double);
-    std::memcpy(&runA, reinterpret_cast<const unsigned char *>(&a) + at, sizeof runA);
-    std::memcpy(&runB, reinterpret_cast<const unsigned char *>(&b) + at, sizeof runB);
-    difference |= runA ^ runB;
-}
-
-// The whole table as the built-in catalogue fills it, empty slots included.
-const ModelCatalogue &builtInTable()
-{
-    static const ModelCatalogue table = [] {
-        ModelCatalogue t{};
-        for (const CatalogueEntry &entry : catalogueEntries())
-            entryAt(t, entry.slot) = entry.record;
-        return t;
-    }();
-    return table;
-}
-
 } // namespace
 
 const CatalogueColumns &catalogueColumns()
 {
     static const CatalogueColumns columns = makeColumns();
     return columns;
-}
-
-// Where the processor has them, with loads twice as wide as the baseline's.
-__attribute__((target_clones("avx2", "default"))) bool
-holdsBuiltInCatalogue(const SelectionState &s)
-{
-    const ModelCatalogue &expected = builtInTable();
-    // -0 and 0 differ as bits, so a record that compares equal gives the same results.
-    FourFields first{}, second{};
-    TwoFields pair{};
-    Bits last = 0;
-    for (int family = 1; family <= kFamilyCount; ++family)
-        for (int slot = 1; slot <= kSlotCount; ++slot) {
-            const ModelRecord &held = s.ModelCatalogue[family][slot];
-            const ModelRecord &built = expected[family][slot];
-            addDifference(first, held, built, 0);
-            addDifference(second, held, built, 4);
-            addDifference(pair, held, built, 8);
-            addDifference(last, held, built, 10);
-        }
-    const FourFields any = first | second;
-    return (any[0] | any[1] | any[2] | any[3] | pair[0] | pair[1] | last) == 0;
 }
 
 } // namespace korvix

@@ -2,7 +2,7 @@
 
 // The built-in catalogue held column by column, with what each model's
 // formulas take from the catalogue alone worked out once: the rating of all
-// models in one pass reads it instead of the state's table of records
+// models in one pass reads it instead of the table of records
 // (bench_calculation typicalCase).
 
 #include "calculationsteps.h"
@@ -55,9 +55,5 @@ inline constexpr int kFirstCushionedModel = 3;
 inline constexpr int kDeflectedModelCount = kCatalogueModelCount - 4;
 
 const CatalogueColumns &catalogueColumns();
-
-// True when the state's table of records holds exactly the built-in catalogue
-// (its spare fields and designations aside) and empty slots elsewhere.
-bool holdsBuiltInCatalogue(const SelectionState &state);
 
 } // namespace korvix

@@ -112,7 +112,7 @@ CurveSlots curveSlots(int c)
     return slots;
 }
 
-void rateSpeeds(SelectionState &s)
+void rateSpeeds(SelectionState &s, const ModelCatalogue &catalogue)
 {
     if (s.MassCushionedExternally) {
         forEachSlot(
@@ -120,8 +120,8 @@ void rateSpeeds(SelectionState &s)
         return;
     }
     const auto searchSpeed = [&](int family, int slot) {
-        entryAt(s.MaxSpeed, family, slot) = permissibleSpeed(
-            s, entryAt(s.ModelCatalogue, family, slot), entryAt(s.LoadFactor, family, slot));
+        entryAt(s.MaxSpeed, family, slot) = permissibleSpeed(s, entryAt(catalogue, family, slot),
+                                                             entryAt(s.LoadFactor, family, slot));
     };
     const int lite = familyNumber(Family::Lite);
     for (int slot = 6; slot <= 8; ++slot)
@@ -161,7 +161,7 @@ CurveSpeed cushioningCurveSpeed(int c, double mass)
             StoredReal(curveSpeed(curve, mass))};
 }
 
-std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const SelectionState &s)
+std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const LoadCase &s)
 {
     std::array<CurveSpeed, kCushioningCurveCount> speeds{};
     for (int c = 0; c < kCushioningCurveCount; ++c)
@@ -169,7 +169,7 @@ std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const Select
     return speeds;
 }
 
-SlotRating rateSlot(SelectionState &s, const ModelRecord &model, CatalogueSlot at)
+SlotRating rateSlot(WorkingCase &s, const ModelRecord &model, CatalogueSlot at)
 {
     SlotRating rating;
     rating.loadFactor = rateStatically(s, loadCaseTerms(s), model).loadFactor;

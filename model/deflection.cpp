@@ -10,7 +10,7 @@ namespace korvix {
 
 using Carriage = CarriagePosition;
 
-double beamLoad(const SelectionState &s, double weight)
+double beamLoad(const LoadCase &s, double weight)
 {
     const bool guided = s.MassGuidedExternally;
     switch (s.CarriagePosition) {
@@ -24,7 +24,7 @@ double beamLoad(const SelectionState &s, double weight)
     return 0;
 }
 
-double profileInertia(const SelectionState &s, const ModelRecord &model)
+double profileInertia(const LoadCase &s, const ModelRecord &model)
 {
     if (model.InertiaNormal == 0)
         return 0;
@@ -236,9 +236,9 @@ const SupportResult &ProfileSupports::of(double beamLoad, double inertia, double
 
 namespace {
 
-void rateDeflection(SelectionState &s, double load, ProfileSupports &profiles, int family, int slot)
+void rateDeflection(SelectionState &s, const ModelRecord &model, double load,
+                    ProfileSupports &profiles, int family, int slot)
 {
-    const ModelRecord &model = entryAt(s.ModelCatalogue, family, slot);
     const double inertia = profileInertia(s, model);
     if (inertia == 0)
         return;
@@ -256,7 +256,7 @@ void rateDeflection(SelectionState &s, double load, ProfileSupports &profiles, i
 
 } // namespace
 
-void rateDeflections(SelectionState &s, double weight)
+void rateDeflections(SelectionState &s, const ModelCatalogue &catalogue, double weight)
 {
     const bool horizontal = s.MountingPosition == MountingPosition::Horizontal;
     const double load = beamLoad(s, weight);
@@ -265,7 +265,7 @@ void rateDeflections(SelectionState &s, double weight)
     for (int family = 1; family < familyNumber(ModelFamily::HeavyDutyPrecision); ++family) {
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             if (horizontal) {
-                rateDeflection(s, load, profiles, family, slot);
+                rateDeflection(s, entryAt(catalogue, family, slot), load, profiles, family, slot);
             } else {
                 entryAt(s.Deflection, family, slot) = 0.0;
                 entryAt(s.SupportedDeflection, family, slot) = 0.0;

@@ -1,5 +1,6 @@
 #include "fitsif.h"
 
+#include "catalogue.h"
 #include "loadcaseinputs.h"
 #include "numbertext.h"
 #include "resulttexts.h"
@@ -48,22 +49,17 @@ double pressureOfStep(int k)
     return pressures[std::size_t(k)];
 }
 
-// Rates one model on a state of the thread's own that holds the load case's
+// Rates one model on a working case of its own that holds the load case's
 // inputs; a change is tried by setting one input and putting it back after.
 class ModelRater
 {
 public:
-    ModelRater(const SelectionState &inputs, CatalogueSlot at)
-        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at), m_curve(cushioningCurveOf(at))
-    {
-        copyInputs(state(), inputs);
-    }
+    ModelRater(const LoadCase &inputs, CatalogueSlot at)
+        : m_working(inputs), m_model(entryAt(builtInCatalogue(), at)), m_at(at),
+          m_curve(cushioningCurveOf(at))
+    {}
 
-    SelectionState &state()
-    {
-        thread_local SelectionState working;
-        return working;
-    }
+    WorkingCase &state() { return m_working; }
 
     // LoadFactor and MaxSpeed as the calculation would store them; none where
     // it would stop with an error.
@@ -84,7 +80,7 @@ public:
     // before the speed is searched: most trials are settled without the search.
     bool fits()
     {
-        SelectionState &s = state();
+        WorkingCase &s = state();
         if (!s.MassCushionedExternally) {
             if (hasNoCushioning(m_at))
                 return screenVerdict(kOverloadMarker, kSpeedCeiling, s.Speed) ==
@@ -105,9 +101,9 @@ public:
         }
     }
 
-    template <typename T> bool fitsWith(T SelectionState::*input, T value)
+    template <typename T> bool fitsWith(T LoadCase::*input, T value)
     {
-        SelectionState &s = state();
+        WorkingCase &s = state();
         const T kept = s.*input;
         s.*input = value;
         const bool result = fits();
@@ -116,7 +112,7 @@ public:
     }
 
     // A value too large to be stored cannot be entered: nothing fits there.
-    bool fitsWith(StoredReal SelectionState::*input, double value)
+    bool fitsWith(StoredReal LoadCase::*input, double value)
     {
         StoredReal stored;
         try {
@@ -133,7 +129,7 @@ public:
     // so they are taken at most once each way for every pressure tried.
     std::optional<bool> thrustPasses(double pressure)
     {
-        SelectionState &s = state();
+        WorkingCase &s = state();
         if (!m_terms)
             m_terms = loadCaseTerms(s, forces());
         const StoredReal stored = pressure;
@@ -188,6 +184,7 @@ private:
         }
     }
 
+    WorkingCase m_working;
     const ModelRecord &m_model;
     CatalogueSlot m_at;
     int m_curve;
@@ -231,7 +228,7 @@ std::optional<double> pressureThatFits(ModelRater &rater, const ModelBreakdown *
     // Where the static steps fail, the model fits nowhere either.
     const auto fitsAt = [&](double pressure, std::optional<bool> passes) {
         return passes && *passes != passesAsEntered &&
-               rater.fitsWith(&SelectionState::Pressure, pressure);
+               rater.fitsWith(&LoadCase::Pressure, pressure);
     };
     const std::optional<bool> passesAtLowest = rater.thrustPasses(pressureOfStep(0));
     if (fitsAt(pressureOfStep(0), passesAtLowest))
@@ -240,7 +237,7 @@ std::optional<double> pressureThatFits(ModelRater &rater, const ModelBreakdown *
         return std::nullopt; // the same rating at every pressure
     // The first step that passes, from the share of the thrust the entered
     // pressure gives, then made exact by the check itself.
-    const SelectionState &s = rater.state();
+    const LoadCase &s = rater.state();
     const int steps = pressureInput().steps.count();
     const double stepsPerBar = 1 / pressureInput().steps.step;
     double estimate = steps;
@@ -317,7 +314,7 @@ constexpr int kLowestMassExponent = -40; // below what a stored real keeps
 std::optional<double> massThatFits(ModelRater &rater)
 {
     const double entered = rater.state().Mass;
-    if (!(entered > 0) || !rater.fitsWith(&SelectionState::Mass, 0.0))
+    if (!(entered > 0) || !rater.fitsWith(&LoadCase::Mass, 0.0))
         return std::nullopt;
     const StaticLoadEstimate estimate(rater.state(), rater.model());
     const auto fitsAt = [&](std::int64_t i) {
@@ -325,7 +322,7 @@ std::optional<double> massThatFits(ModelRater &rater)
         // A mass too large to store is left to the rater, which tells so.
         if (mass < StoredReal::kUpperLimit && estimate.surelyOverloaded(StoredReal(mass)))
             return false;
-        return rater.fitsWith(&SelectionState::Mass, mass);
+        return rater.fitsWith(&LoadCase::Mass, mass);
     };
     // A mass that does not fit just above the answer, and one that fits below.
     std::int64_t above = indexBelow(entered) + 1;
@@ -350,7 +347,7 @@ std::optional<double> massThatFits(ModelRater &rater)
     return massOfIndex(fitting);
 }
 
-std::optional<FitsIf> fitsIfRated(const SelectionState &inputs, CatalogueSlot at,
+std::optional<FitsIf> fitsIfRated(const LoadCase &inputs, CatalogueSlot at,
                                   const ModelBreakdown *breakdown)
 {
     ModelRater rater(inputs, at);
@@ -361,13 +358,8 @@ std::optional<FitsIf> fitsIfRated(const SelectionState &inputs, CatalogueSlot at
         rated = rater.rate();
     if (!rated)
         return std::nullopt;
-    {
-        SelectionState &s = rater.state();
-        entryAt(s.LoadFactor, at) = rated->loadFactor;
-        entryAt(s.MaxSpeed, at) = rated->maxSpeed;
-        if (isSuitableOnScreen(s, at.family, at.slot))
-            return std::nullopt;
-    }
+    if (screenVerdict(rated->loadFactor, rated->maxSpeed, inputs.Speed) == ScreenVerdict::Suitable)
+        return std::nullopt;
     if (breakdown)
         rater.ratedAsEntered(breakdown->thrustPassed);
     FitsIf fits;
@@ -375,20 +367,20 @@ std::optional<FitsIf> fitsIfRated(const SelectionState &inputs, CatalogueSlot at
     fits.pressureBar = pressureThatFits(rater, breakdown);
     fits.massKg = massThatFits(rater);
     if (!inputs.MassCushionedExternally)
-        fits.cushionedExternally = rater.fitsWith(&SelectionState::MassCushionedExternally, true);
+        fits.cushionedExternally = rater.fitsWith(&LoadCase::MassCushionedExternally, true);
     if (!inputs.MassGuidedExternally)
-        fits.guidedExternally = rater.fitsWith(&SelectionState::MassGuidedExternally, true);
+        fits.guidedExternally = rater.fitsWith(&LoadCase::MassGuidedExternally, true);
     return fits;
 }
 
 } // namespace
 
-std::optional<FitsIf> fitsIf(const SelectionState &inputs, CatalogueSlot at)
+std::optional<FitsIf> fitsIf(const LoadCase &inputs, CatalogueSlot at)
 {
     return fitsIfRated(inputs, at, nullptr);
 }
 
-std::optional<FitsIf> fitsIf(const SelectionState &inputs, const ModelBreakdown &model)
+std::optional<FitsIf> fitsIf(const LoadCase &inputs, const ModelBreakdown &model)
 {
     // A model that fits has no change to be found.
     if (model.suitable)

@@ -28,10 +28,10 @@ struct FitsIf
 
 // None for a model that fits as entered, or whose load case the calculation
 // cannot rate.
-std::optional<FitsIf> fitsIf(const SelectionState &inputs, CatalogueSlot at);
-// The same for a model of that state's breakdown, whose rated values give the
-// speed and the pressure at once; each is still confirmed by one rating.
-std::optional<FitsIf> fitsIf(const SelectionState &inputs, const ModelBreakdown &model);
+std::optional<FitsIf> fitsIf(const LoadCase &inputs, CatalogueSlot at);
+// The same for a model of the breakdown of that load case, whose rated values
+// give the speed and the pressure at once; each is still confirmed by one rating.
+std::optional<FitsIf> fitsIf(const LoadCase &inputs, const ModelBreakdown &model);
 
 // "Would fit: up to 800 mm/s; from 5.9 bar; up to 21.3 kg; with the mass
 // cushioned externally", C-locale digits.

@@ -100,7 +100,7 @@ double initialNumber(const LoadCaseInput &input)
     return numberOf(input, input.initialText).value_or(0.0);
 }
 
-InputProblem storeText(SelectionState &state, const LoadCaseInput &input, std::string_view text)
+InputProblem storeText(LoadCase &state, const LoadCaseInput &input, std::string_view text)
 {
     switch (input.kind) {
     case InputKind::Number:
@@ -135,7 +135,7 @@ InputProblem storeText(SelectionState &state, const LoadCaseInput &input, std::s
 
 InputProblem fieldProblem(const LoadCaseInput &input, std::string_view text)
 {
-    SelectionState scratch;
+    LoadCase scratch;
     const InputProblem problem = storeText(scratch, input, text);
     if (problem == InputProblem::None && input.kind == InputKind::Speed &&
         !input.steps.holds(*ParseNumber(text)))
@@ -143,31 +143,11 @@ InputProblem fieldProblem(const LoadCaseInput &input, std::string_view text)
     return problem;
 }
 
-void applyInitialInputs(SelectionState &state)
+void applyInitialInputs(LoadCase &state)
 {
     for (const LoadCaseInput &input : kLoadCaseInputs) {
         if (!input.initialText.empty())
             storeText(state, input, input.initialText);
-    }
-}
-
-void copyInputs(SelectionState &state, const SelectionState &from)
-{
-    for (const LoadCaseInput &input : kLoadCaseInputs) {
-        switch (input.kind) {
-        case InputKind::Number:
-        case InputKind::Speed:
-            state.*input.number = from.*input.number;
-            break;
-        case InputKind::Choice:
-            input.choice.set(state, input.choice.get(from));
-            break;
-        case InputKind::Flag:
-            state.*input.flag = from.*input.flag;
-            break;
-        case InputKind::Text:
-            break;
-        }
     }
 }
 

@@ -29,8 +29,8 @@ enum class InputKind {
 // Stores and reads a choice by the index of its word.
 struct ChoiceAccess
 {
-    void (*set)(SelectionState &, int index) = nullptr;
-    int (*get)(const SelectionState &) = nullptr;
+    void (*set)(LoadCase &, int index) = nullptr;
+    int (*get)(const LoadCase &) = nullptr;
 };
 
 // The values a stepper goes through, in the unit the window shows: the
@@ -54,8 +54,8 @@ struct LoadCaseInput
     std::string_view key = {}; // as korvix-select and load case files spell it
     InputKind kind = InputKind::Text;
     std::string_view unit = {};                   // as the window labels it; empty for none
-    StoredReal SelectionState::*number = nullptr; // Number and Speed
-    bool SelectionState::*flag = nullptr;         // Flag
+    StoredReal LoadCase::*number = nullptr;       // Number and Speed
+    bool LoadCase::*flag = nullptr;               // Flag
     ChoiceAccess choice = {};                     // Choice
     std::span<const std::string_view> words = {}; // Choice (by index) and Flag (yes, no)
     std::string_view initialText = {};            // as the program starts; empty: nothing entered
@@ -74,9 +74,9 @@ inline constexpr std::string_view kCarriage[] = {"top", "side", "bottom"};
 // The enumerations number their values from 1.
 template <auto Member> constexpr ChoiceAccess choiceAccess()
 {
-    using Enum = std::remove_cvref_t<decltype(std::declval<SelectionState>().*Member)>;
-    return {[](SelectionState &state, int index) { state.*Member = Enum(index + 1); },
-            [](const SelectionState &state) { return int(state.*Member) - 1; }};
+    using Enum = std::remove_cvref_t<decltype(std::declval<LoadCase>().*Member)>;
+    return {[](LoadCase &state, int index) { state.*Member = Enum(index + 1); },
+            [](const LoadCase &state) { return int(state.*Member) - 1; }};
 }
 
 // In the order korvix-select lists them.
@@ -203,7 +203,7 @@ double initialNumber(const LoadCaseInput &input);
 
 // Stores a text as korvix-select and load case files give it. Nothing is
 // stored when the text is refused.
-InputProblem storeText(SelectionState &state, const LoadCaseInput &input, std::string_view text);
+InputProblem storeText(LoadCase &state, const LoadCaseInput &input, std::string_view text);
 
 // Why the window's field of the input cannot show a text: what storeText
 // refuses, and a speed off its field's steps.
@@ -216,9 +216,6 @@ double storedStep(const LoadCaseInput &input, int k);
 std::string shortestText(double value);
 
 // Sets every input that has an initial text to it, as the program starts.
-void applyInitialInputs(SelectionState &state);
-
-// Gives every input of the state the value it has in another.
-void copyInputs(SelectionState &state, const SelectionState &from);
+void applyInitialInputs(LoadCase &state);
 
 } // namespace korvix

@@ -118,7 +118,7 @@ private:
 // Each term for every model before the next, so that the divisions of
 // neighbouring models run side by side (bench_calculation typicalCase). Within
 // a model the terms are added in the formula's order, as ever.
-void rateStatically(const CatalogueColumns &m, const SelectionState &s, const LoadCaseTerms &c,
+void rateStatically(const CatalogueColumns &m, const LoadCase &s, const LoadCaseTerms &c,
                     Ratings &r, StoreWatch &watch)
 {
     r.momentX = watch.keep(c.momentX);
@@ -152,7 +152,7 @@ void rateStatically(const CatalogueColumns &m, const SelectionState &s, const Lo
 // The speed search of every cushioned model, trial for trial as the search one
 // model at a time takes it, so the same trials are evaluated and the last one
 // leaves the same working values.
-void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r, StoreWatch &watch)
+void searchSpeeds(const CatalogueColumns &m, const LoadCase &s, Ratings &r, StoreWatch &watch)
 {
     const double mass = s.Mass;
     const double l1 = s.L1;
@@ -223,7 +223,7 @@ void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r
 
 // The sag over the whole stroke of every model that has one computed, and the
 // centre supports once for each profile that needs them.
-void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const LoadCaseTerms &c,
+void rateDeflections(const CatalogueColumns &m, const LoadCase &s, const LoadCaseTerms &c,
                      Ratings &r, StoreWatch &watch)
 {
     const int side = s.CarriagePosition == CarriagePosition::Side ? 1 : 0;
@@ -307,8 +307,6 @@ void writeDeflections(const CatalogueColumns &m, SelectionState &s, const Rating
 
 bool rateInOnePass(SelectionState &s)
 {
-    if (!holdsBuiltInCatalogue(s))
-        return false;
     const CatalogueColumns &m = catalogueColumns();
     const LoadCaseTerms c = loadCaseTerms(s);
     const bool cushionedOutside = s.MassCushionedExternally;

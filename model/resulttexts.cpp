@@ -1,5 +1,6 @@
 #include "resulttexts.h"
 
+#include "catalogue.h"
 #include "numbertext.h"
 
 #include <utility>
@@ -11,7 +12,7 @@ namespace {
 RowTexts rowTexts(const SelectionState &s, int family, int slot, bool suitable,
                   const RowStyle &style)
 {
-    const std::string &designation = entryAt(s.ModelCatalogue, family, slot).Designation;
+    const std::string &designation = entryAt(builtInCatalogue(), family, slot).Designation;
     if (!suitable)
         return {designation, std::string(style.dash), std::string(style.dash),
                 std::string(style.dash)};

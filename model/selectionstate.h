@@ -1,8 +1,10 @@
 #pragma once
 
-// The one shared data model of the selection program: the load case that the
-// engineer enters, the built-in model catalogue, the five result tables that
-// the calculation fills and the working values of the calculation.
+// The data the selection program works with, split by what it is: the load
+// case that the engineer enters, the five result tables that the calculation
+// fills and the working values of the calculation. The records of the model
+// catalogue are described here too, but the catalogue is no part of the state:
+// it is a constant that the rating is given (catalogue.h).
 //
 // Units: mass kg, lengths and lever arms mm, forces N, moments N*mm,
 // pressure bar, speed m/s (the speed field shows mm/s), second moments of
@@ -86,9 +88,9 @@ template <typename Table> auto &entryAt(Table &table, CatalogueSlot at)
     return entryAt(table, at.family, at.slot);
 }
 
-struct SelectionState
+// What the engineer enters.
+struct LoadCase
 {
-    // Inputs
     StoredReal Pressure; // bar
     StoredReal Mass;     // kg
     StoredReal L1, L2, L3;
@@ -100,20 +102,37 @@ struct SelectionState
     korvix::CarriagePosition CarriagePosition = korvix::CarriagePosition::Top;
     bool MassGuidedExternally = false;
     bool MassCushionedExternally = false;
+};
 
-    korvix::ModelCatalogue ModelCatalogue{};
-
-    // Results
+// What the calculation stores for every slot.
+struct RatingResults
+{
     ResultTable LoadFactor{};          // 1.0 = 100 %; 1.1 marks a model that is ruled out
     ResultTable MaxSpeed{};            // m/s, at most 2.0
     ResultTable Deflection{};          // mm, over the whole stroke
     ResultTable SupportedDeflection{}; // mm, > 0 only where centre supports are needed
     ResultTable CentreSupportCount{};  // meaningful only where SupportedDeflection > 0
+};
 
-    // Working values of the calculation; nothing carries over between runs.
+// Values the calculation stores on its way; nothing carries over between runs.
+struct WorkingValues
+{
     StoredReal MomentX, MomentY, MomentZ; // N*mm
     StoredReal TrialSpeed;                // m/s
     StoredReal BeamLoad;                  // N
+};
+
+// A load case with the working values its rating stores: all that rating one
+// model needs, small enough to be a local value of whoever rates one.
+struct WorkingCase : LoadCase, WorkingValues
+{
+    WorkingCase() = default;
+    explicit WorkingCase(const LoadCase &inputs) : LoadCase(inputs) {}
+};
+
+// Everything at once, as the window, the report and korvix-select keep it.
+struct SelectionState : WorkingCase, RatingResults
+{
 };
 
 } // namespace korvix

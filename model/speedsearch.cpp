@@ -21,8 +21,7 @@ SpeedEstimateConstants speedEstimateConstants(const ModelRecord &model)
             std::fabs(divisor) >= 1e-100 && std::fabs(divisor) <= 1e100};
 }
 
-double dynamicLoadFactor(SelectionState &s, const ModelRecord &model, double staticLoad,
-                         double speed)
+double dynamicLoadFactor(WorkingCase &s, const ModelRecord &model, double staticLoad, double speed)
 {
     s.TrialSpeed = speed;
     const double v = s.TrialSpeed;
@@ -40,7 +39,7 @@ namespace {
 // One function for the calculation and for anything that shows the stop:
 // keeping the factor costs a register move (bench_calculation
 // slowestSpeedSearch).
-double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoad,
+double searchSpeed(WorkingCase &s, const ModelRecord &model, double staticLoad,
                    double &stoppingFactor)
 {
     if (model.CushionLength == 0)
@@ -75,7 +74,7 @@ double searchSpeed(SelectionState &s, const ModelRecord &model, double staticLoa
 
 } // namespace
 
-bool permissibleSpeedReaches(SelectionState &s, const ModelRecord &model, double staticLoad,
+bool permissibleSpeedReaches(WorkingCase &s, const ModelRecord &model, double staticLoad,
                              double speed)
 {
     if (model.CushionLength == 0)
@@ -110,14 +109,13 @@ bool permissibleSpeedReaches(SelectionState &s, const ModelRecord &model, double
     }
 }
 
-double permissibleSpeed(SelectionState &s, const ModelRecord &model, double staticLoad)
+double permissibleSpeed(WorkingCase &s, const ModelRecord &model, double staticLoad)
 {
     double unused = 0;
     return searchSpeed(s, model, staticLoad, unused);
 }
 
-SpeedSearchStop searchPermissibleSpeed(SelectionState &s, const ModelRecord &model,
-                                       double staticLoad)
+SpeedSearchStop searchPermissibleSpeed(WorkingCase &s, const ModelRecord &model, double staticLoad)
 {
     SpeedSearchStop stop;
     // Stays NaN unless the search evaluates a trial speed; the working value

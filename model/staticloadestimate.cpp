@@ -4,12 +4,11 @@
 
 namespace korvix {
 
-StaticLoadEstimate::StaticLoadEstimate(SelectionState &s, const ModelRecord &model)
+StaticLoadEstimate::StaticLoadEstimate(const LoadCase &s, const ModelRecord &model)
 {
-    const StoredReal mass = s.Mass;
-    s.Mass = 0.0;
-    const LoadCaseTerms forces = loadCaseTerms(s);
-    s.Mass = mass;
+    LoadCase massless = s;
+    massless.Mass = 0.0;
+    const LoadCaseTerms forces = loadCaseTerms(massless);
     // The weight's share per newton is the very factor the formulas multiply
     // the weight by (or 1 where they add the weight itself).
     const WeightParts perNewton = weightParts(s, 1.0);

@@ -12,8 +12,8 @@ namespace korvix {
 class StaticLoadEstimate
 {
 public:
-    // For the state's inputs but its mass; the state is left as it was.
-    StaticLoadEstimate(SelectionState &state, const ModelRecord &model);
+    // For the load case's inputs but its mass.
+    StaticLoadEstimate(const LoadCase &inputs, const ModelRecord &model);
 
     // True where the static load factor at this mass (as stored) surely exceeds
     // 1 whichever way the thrust check ends, or where its rating would stop with

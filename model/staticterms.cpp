@@ -11,7 +11,7 @@ namespace {
 using Mounting = MountingPosition;
 using Carriage = CarriagePosition;
 
-bool weightOnCarriage(const SelectionState &s)
+bool weightOnCarriage(const LoadCase &s)
 {
     return !s.MassGuidedExternally && s.MountingPosition == Mounting::Horizontal;
 }
@@ -19,7 +19,7 @@ bool weightOnCarriage(const SelectionState &s)
 // The moment of the weight about each axis, 0 where the weight does not bear on
 // that axis. Each moment is its force terms plus this part; subtracting a
 // product is exactly adding its negation, so the sums are those of the formulas.
-double weightMomentX(const SelectionState &s, double weight)
+double weightMomentX(const LoadCase &s, double weight)
 {
     if (!weightOnCarriage(s))
         return 0;
@@ -34,7 +34,7 @@ double weightMomentX(const SelectionState &s, double weight)
     return 0;
 }
 
-double weightMomentY(const SelectionState &s, double weight)
+double weightMomentY(const LoadCase &s, double weight)
 {
     if (s.MountingPosition == Mounting::Vertical)
         return s.L1 * weight;
@@ -51,7 +51,7 @@ double weightMomentY(const SelectionState &s, double weight)
     return 0;
 }
 
-double weightMomentZ(const SelectionState &s, double weight)
+double weightMomentZ(const LoadCase &s, double weight)
 {
     if (s.MountingPosition == Mounting::Vertical)
         return s.L3 * weight;
@@ -62,16 +62,16 @@ double weightMomentZ(const SelectionState &s, double weight)
 
 // The static load factor is built up in steps, each storing the sum so far
 // (a stored real drops what is too small to keep, so every partial sum counts).
-using StaticStep = void (*)(SelectionState &, const LoadCaseTerms &, const ModelRecord &,
+using StaticStep = void (*)(WorkingCase &, const LoadCaseTerms &, const ModelRecord &,
                             StoredReal &factor, StaticTerms &);
 
-void startAtZero(SelectionState &, const LoadCaseTerms &, const ModelRecord &, StoredReal &factor,
+void startAtZero(WorkingCase &, const LoadCaseTerms &, const ModelRecord &, StoredReal &factor,
                  StaticTerms &)
 {
     factor = 0.0;
 }
 
-void addNormalForce(SelectionState &, const LoadCaseTerms &c, const ModelRecord &model,
+void addNormalForce(WorkingCase &, const LoadCaseTerms &c, const ModelRecord &model,
                     StoredReal &factor, StaticTerms &terms)
 {
     if (model.RatedFz == 0)
@@ -80,7 +80,7 @@ void addNormalForce(SelectionState &, const LoadCaseTerms &c, const ModelRecord 
     factor = terms.normal;
 }
 
-void addLateralForce(SelectionState &, const LoadCaseTerms &c, const ModelRecord &model,
+void addLateralForce(WorkingCase &, const LoadCaseTerms &c, const ModelRecord &model,
                      StoredReal &factor, StaticTerms &terms)
 {
     if (model.RatedFy == 0)
@@ -89,7 +89,7 @@ void addLateralForce(SelectionState &, const LoadCaseTerms &c, const ModelRecord
     factor = factor + terms.lateral;
 }
 
-void checkThrust(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &model,
+void checkThrust(WorkingCase &s, const LoadCaseTerms &c, const ModelRecord &model,
                  StoredReal &factor, StaticTerms &terms)
 {
     const double available = thrustAvailable(s.Pressure, model);
@@ -100,11 +100,11 @@ void checkThrust(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &m
     }
 }
 
-// A moment goes through the state's working value, so the term divides what was stored.
-template <StoredReal SelectionState::*Moment, double LoadCaseTerms::*Value,
+// A moment goes through its working value, so the term divides what was stored.
+template <StoredReal WorkingValues::*Moment, double LoadCaseTerms::*Value,
           double ModelRecord::*Rating, double StaticTerms::*Term>
-void addMoment(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &model,
-               StoredReal &factor, StaticTerms &terms)
+void addMoment(WorkingCase &s, const LoadCaseTerms &c, const ModelRecord &model, StoredReal &factor,
+               StaticTerms &terms)
 {
     if (model.*Rating == 0)
         return;
@@ -113,7 +113,7 @@ void addMoment(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &mod
     factor = factor + terms.*Term;
 }
 
-void takeMagnitude(SelectionState &, const LoadCaseTerms &, const ModelRecord &, StoredReal &factor,
+void takeMagnitude(WorkingCase &, const LoadCaseTerms &, const ModelRecord &, StoredReal &factor,
                    StaticTerms &terms)
 {
     terms.signedSum = factor;
@@ -124,7 +124,7 @@ void takeMagnitude(SelectionState &, const LoadCaseTerms &, const ModelRecord &,
 template <StaticStep... Steps> struct StaticStepList
 {
     // One slot, every step.
-    static void rateOneSlot(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &model,
+    static void rateOneSlot(WorkingCase &s, const LoadCaseTerms &c, const ModelRecord &model,
                             StoredReal &factor, StaticTerms &terms)
     {
         (Steps(s, c, model, factor, terms), ...);
@@ -138,11 +138,11 @@ template <StaticStep... Steps> struct StaticStepList
 };
 
 using StaticSteps = StaticStepList<startAtZero, addNormalForce, addLateralForce, checkThrust,
-                                   addMoment<&SelectionState::MomentX, &LoadCaseTerms::momentX,
+                                   addMoment<&WorkingValues::MomentX, &LoadCaseTerms::momentX,
                                              &ModelRecord::RatedMx, &StaticTerms::momentX>,
-                                   addMoment<&SelectionState::MomentY, &LoadCaseTerms::momentY,
+                                   addMoment<&WorkingValues::MomentY, &LoadCaseTerms::momentY,
                                              &ModelRecord::RatedMy, &StaticTerms::momentY>,
-                                   addMoment<&SelectionState::MomentZ, &LoadCaseTerms::momentZ,
+                                   addMoment<&WorkingValues::MomentZ, &LoadCaseTerms::momentZ,
                                              &ModelRecord::RatedMz, &StaticTerms::momentZ>,
                                    takeMagnitude>;
 
@@ -152,13 +152,13 @@ using StaticSteps = StaticStepList<startAtZero, addNormalForce, addLateralForce,
 // what it leaves behind in the load factors and working values is then that of
 // taking each step over all slots before the next, as the calculation always
 // has, so the error path starts again from the state as it was and goes that way.
-void rateAllStatically(SelectionState &s, const LoadCaseTerms &c)
+void rateAllStatically(SelectionState &s, const ModelCatalogue &catalogue, const LoadCaseTerms &c)
 {
     const StoredReal moments[] = {s.MomentX, s.MomentY, s.MomentZ};
     try {
         forEachSlot([&](int family, int slot) {
             entryAt(s.LoadFactor, family, slot) =
-                rateStatically(s, c, entryAt(s.ModelCatalogue, family, slot)).loadFactor;
+                rateStatically(s, c, entryAt(catalogue, family, slot)).loadFactor;
         });
     } catch (const FloatingPointError &) {
         s.MomentX = moments[0];
@@ -167,8 +167,8 @@ void rateAllStatically(SelectionState &s, const LoadCaseTerms &c)
         StaticSteps::stepBySlots([&](StaticStep step) {
             forEachSlot([&](int family, int slot) {
                 StaticTerms unused;
-                step(s, c, entryAt(s.ModelCatalogue, family, slot),
-                     entryAt(s.LoadFactor, family, slot), unused);
+                step(s, c, entryAt(catalogue, family, slot), entryAt(s.LoadFactor, family, slot),
+                     unused);
             });
         });
         throw; // not reached: the same store fails in either order
@@ -177,17 +177,17 @@ void rateAllStatically(SelectionState &s, const LoadCaseTerms &c)
 
 // Each moment adds its weight's part last, so the forces' part is the very
 // partial sum the formula takes.
-LoadCaseForces loadCaseForces(const SelectionState &s)
+LoadCaseForces loadCaseForces(const LoadCase &s)
 {
     return {s.S3 * s.Fy + s.S6 * s.Fz, s.S1 * s.Fx + s.S5 * s.Fz, s.S4 * s.Fy + s.S2 * s.Fx};
 }
 
-LoadCaseTerms loadCaseTerms(const SelectionState &s)
+LoadCaseTerms loadCaseTerms(const LoadCase &s)
 {
     return loadCaseTerms(s, loadCaseForces(s));
 }
 
-LoadCaseTerms loadCaseTerms(const SelectionState &s, const LoadCaseForces &forces)
+LoadCaseTerms loadCaseTerms(const LoadCase &s, const LoadCaseForces &forces)
 {
     LoadCaseTerms c{};
     c.weight = s.Mass * kGravity;
@@ -207,7 +207,7 @@ LoadCaseTerms loadCaseTerms(const SelectionState &s, const LoadCaseForces &force
     return c;
 }
 
-WeightParts weightParts(const SelectionState &s, double weight)
+WeightParts weightParts(const LoadCase &s, double weight)
 {
     // Where each formula adds the weight; the moments' parts are the very
     // values the moments add.
@@ -228,7 +228,7 @@ WeightParts weightParts(const SelectionState &s, double weight)
     return parts;
 }
 
-StaticTerms rateStatically(SelectionState &s, const LoadCaseTerms &c, const ModelRecord &model)
+StaticTerms rateStatically(WorkingCase &s, const LoadCaseTerms &c, const ModelRecord &model)
 {
     StaticTerms terms;
     StoredReal factor;

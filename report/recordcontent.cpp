@@ -85,7 +85,7 @@ QString sizingRecordTitle(const SizingRecord &record)
     const bool inCatalogue =
         at.family >= 1 && at.family <= kFamilyCount && at.slot >= 1 && at.slot <= kSlotCount;
     const std::string designation =
-        inCatalogue ? entryAt(record.state.ModelCatalogue, at).Designation : std::string();
+        inCatalogue ? entryAt(builtInCatalogue(), at).Designation : std::string();
     return QStringLiteral("Sizing record %1").arg(text(designation)).trimmed();
 }
 

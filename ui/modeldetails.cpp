@@ -5,7 +5,6 @@
 #include "breakdownrows.h"
 #include "buttonkeys.h"
 #include "fitsif.h"
-#include "loadcaseinputs.h"
 #include "ratingpictures.h"
 #include "ratingpictureview.h"
 #include "reserves.h"
@@ -149,12 +148,11 @@ QLayout *ModelDetailsWindow::recordButtons()
     return row;
 }
 
-void ModelDetailsWindow::showModel(const SelectionState &inputs,
-                                   const SelectionBreakdown &breakdown, CatalogueSlot at)
+void ModelDetailsWindow::showModel(const LoadCase &inputs, const SelectionBreakdown &breakdown,
+                                   CatalogueSlot at)
 {
     m_model = at;
-    copyInputs(m_inputs, inputs);
-    m_inputs.ModelCatalogue = inputs.ModelCatalogue;
+    m_inputs = inputs;
     m_breakdown = breakdown;
     const ModelBreakdown *model = m_breakdown.find(at);
     if (!model) {
@@ -233,7 +231,7 @@ void ModelDetailsWindow::openLinked(const QString &link)
     const CatalogueSlot at{parts[0].toInt(), parts[1].toInt()};
     if (m_breakdown.find(at)) {
         const SelectionBreakdown breakdown = m_breakdown;
-        const SelectionState inputs = m_inputs;
+        const LoadCase inputs = m_inputs;
         showModel(inputs, breakdown, at);
     }
 }

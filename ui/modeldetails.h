@@ -34,8 +34,7 @@ public:
 
     // Shows the model's breakdown for the state's inputs; after a calculation
     // error, the error text.
-    void showModel(const SelectionState &inputs, const SelectionBreakdown &breakdown,
-                   CatalogueSlot at);
+    void showModel(const LoadCase &inputs, const SelectionBreakdown &breakdown, CatalogueSlot at);
     std::optional<CatalogueSlot> model() const { return m_model; }
     QTableWidget *table() const { return m_table; }
     QLabel *verdict() const { return m_verdict; }
@@ -84,7 +83,7 @@ private:
     QTableWidget *m_table = nullptr;
     std::optional<CatalogueSlot> m_model;
     // What the shown model was explained from, for the links to other models.
-    SelectionState m_inputs;
+    LoadCase m_inputs;
     SelectionBreakdown m_breakdown;
 };
 

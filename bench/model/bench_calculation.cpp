@@ -3,7 +3,6 @@
 #include "breakdown.h"
 #include "breakdownrows.h"
 #include "calculation.h"
-#include "cataloguecolumns.h"
 #include "fastnumber.h"
 #include "fitsif.h"
 #include "loadcase.h"
@@ -54,14 +53,6 @@ void typicalCase(benchmark::State &bench)
                  {"s1", "50"},
                  {"stroke", "1500"},
                  {"speed", "500"}});
-}
-
-// The check that lets a case be rated in one pass: a part of every typicalCase.
-void builtInCatalogueCheck(benchmark::State &bench)
-{
-    const SelectionState state = freshState();
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(holdsBuiltInCatalogue(state));
 }
 
 // Every slot needs centre supports and the counts run into billions.
@@ -304,7 +295,6 @@ void fitsIfOfEveryUnsuitableModel(benchmark::State &bench)
 }
 
 BENCHMARK(typicalCase);
-BENCHMARK(builtInCatalogueCheck);
 BENCHMARK(fitsIfOfEveryUnsuitableModel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(detailsOfOneModel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(explainTypicalCase);

@@ -3,6 +3,7 @@
 // What would make a model fit, found the slow way: the same searches along the
 // same trials, each trial a whole rating of the slot. The program's own answers
 // must agree with these on every load case.
+#include "catalogue.h"
 #include "fitsif.h"
 #include "loadcaseinputs.h"
 #include "resulttexts.h"
@@ -41,10 +42,10 @@ inline double pressureOfStep(int k)
 class ModelRater
 {
 public:
-    ModelRater(const SelectionState &inputs, CatalogueSlot at)
-        : m_model(entryAt(inputs.ModelCatalogue, at)), m_at(at)
+    ModelRater(const LoadCase &inputs, CatalogueSlot at)
+        : m_model(entryAt(builtInCatalogue(), at)), m_at(at)
     {
-        copyInputs(state(), inputs);
+        static_cast<LoadCase &>(state()) = inputs;
     }
 
     SelectionState &state()
@@ -76,7 +77,7 @@ public:
         return isSuitableOnScreen(s, m_at.family, m_at.slot);
     }
 
-    template <typename T> bool fitsWith(T SelectionState::*input, T value)
+    template <typename T> bool fitsWith(T LoadCase::*input, T value)
     {
         SelectionState &s = state();
         const T kept = s.*input;
@@ -87,7 +88,7 @@ public:
     }
 
     // A value too large to be stored cannot be entered: nothing fits there.
-    bool fitsWith(StoredReal SelectionState::*input, double value)
+    bool fitsWith(StoredReal LoadCase::*input, double value)
     {
         StoredReal stored;
         try {
@@ -242,7 +243,7 @@ inline std::optional<double> massThatFits(ModelRater &rater)
     return massOfIndex(fitting);
 }
 
-inline std::optional<FitsIf> fitsIf(const SelectionState &inputs, CatalogueSlot at,
+inline std::optional<FitsIf> fitsIf(const LoadCase &inputs, CatalogueSlot at,
                                     const ModelBreakdown *breakdown)
 {
     ModelRater rater(inputs, at);

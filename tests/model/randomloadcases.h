@@ -4,6 +4,7 @@
 // ordinary entries, any magnitude up to the edges of the stored range, and the
 // cases right at the edges of the speed search and of the support count.
 #include "calculation.h"
+#include "catalogue.h"
 
 #include <cmath>
 #include <random>
@@ -96,7 +97,7 @@ inline void trialSpeedEdgeCase(Random &random, SelectionState &s)
     Berechnung(s);
     const int family = 1 + static_cast<int>(random() % kFamilyCount);
     const int slot = 1 + static_cast<int>(random() % kSlotCount);
-    const ModelRecord &model = s.ModelCatalogue[family][slot];
+    const ModelRecord &model = builtInCatalogue()[family][slot];
     if (model.CushionLength == 0)
         return;
     const double v = (1 + static_cast<int>(random() % 20)) / 10.0;
@@ -119,7 +120,7 @@ inline void spanCountEdgeCase(Random &random, SelectionState &s)
     s.Fy = random() % 3 == 0 ? 0.0 : uniform(random, -300, 3000);
     const int family = 1 + static_cast<int>(random() % 5);
     const int slot = 1 + static_cast<int>(random() % kSlotCount);
-    const ModelRecord &model = s.ModelCatalogue[family][slot];
+    const ModelRecord &model = builtInCatalogue()[family][slot];
     if (model.InertiaNormal == 0)
         return;
     const double load = s.Fz + s.Mass * kGravity;

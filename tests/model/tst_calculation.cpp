@@ -1,6 +1,6 @@
 #include "calculation.h"
 #include "calculationsteps.h"
-#include "cataloguecolumns.h"
+#include "catalogue.h"
 #include "loadcasefixture.h"
 
 #include <QRandomGenerator>
@@ -40,7 +40,7 @@ SupportResult supportsOneByOne(double stroke, double load, double inertia, doubl
 // The speed search trying every trial speed in turn, as a reference.
 double speedOneByOne(const SelectionState &s, int family, int slot)
 {
-    const ModelRecord &model = s.ModelCatalogue[family][slot];
+    const ModelRecord &model = builtInCatalogue()[family][slot];
     if (model.CushionLength == 0)
         return 0;
     for (int k = 1; k <= 20; ++k) {
@@ -115,7 +115,7 @@ private slots:
     void overflowStopsTheCalculation();
     void unkeptValueLeavesTheStepByStepState_data();
     void unkeptValueLeavesTheStepByStepState();
-    void changedCatalogueIsNoticedInEveryField();
+    void givenCatalogueIsRated();
     void loadFactorIsNeverNegative();
     void cushioningSpeedIsRoundedAsWritten();
 };
@@ -250,11 +250,10 @@ void TestCalculation::cushionedKeepsStaticLoadFactor()
 
 void TestCalculation::supportCountMatchesCountingOneByOne()
 {
-    SelectionState state = loadCase("");
     for (const double load : {-400.0, 0.0, 98.1, 2500.0}) {
         for (const CatalogueSlot at :
              {CatalogueSlot{1, 3}, CatalogueSlot{2, 1}, CatalogueSlot{5, 5}}) {
-            const ModelRecord &model = state.ModelCatalogue[at.family][at.slot];
+            const ModelRecord &model = builtInCatalogue()[at.family][at.slot];
             for (double stroke = -120000; stroke <= 120000;
                  stroke = stroke < -1500 ? stroke / 1.37 : std::max(1500.0, stroke * 1.37)) {
                 if (spanDeflection(stroke, load, model.InertiaNormal, model.MassPerMetre) <=
@@ -290,9 +289,8 @@ void TestCalculation::supportCountAtItsBracketEnds()
     // longest span that holds the limit: the first guess lands on one side or
     // the other, and the answer must still be the least count that holds.
     QFETCH(double, spans);
-    const SelectionState state = loadCase("");
     for (const double load : {0.0, 98.1, 2500.0}) {
-        const ModelRecord &model = state.ModelCatalogue[2][3];
+        const ModelRecord &model = builtInCatalogue()[2][3];
         auto sag = [&](double stroke, double count) {
             return spanDeflection(stroke / count, load, model.InertiaNormal, model.MassPerMetre);
         };
@@ -335,7 +333,7 @@ void TestCalculation::speedMatchesTryingEverySpeed()
         state.MassCushionedExternally = false;
         const int k = 1 + random.bounded(20);
         const double v = k / 10.0;
-        const ModelRecord &light = state.ModelCatalogue[1][6];
+        const ModelRecord &light = builtInCatalogue()[1][6];
         const double force = 5.0 / 3.0 * v * light.CushionForceFactor *
                              (0.5 * state.Mass * (v * v) * 1000) / light.CushionLength;
         Berechnung(state); // the static load factor does not depend on l1 with the carriage on top
@@ -360,7 +358,7 @@ void TestCalculation::longStrokeIsAnsweredAtOnce()
 {
     SelectionState state = loadCase("mass=10 stroke=5e12");
     Berechnung(state);
-    const ModelRecord &model = state.ModelCatalogue[2][3];
+    const ModelRecord &model = builtInCatalogue()[2][3];
     const double spans = state.CentreSupportCount[2][3] + 1;
     QVERIFY(spans > 1e9);
     QVERIFY(state.SupportedDeflection[2][3] <= kDeflectionLimit);
@@ -398,72 +396,50 @@ void TestCalculation::overflowStopsTheCalculation()
 void TestCalculation::unkeptValueLeavesTheStepByStepState_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<bool>("otherCatalogue");
     QTest::addColumn<QString>("error");
     const QString overflow = kOverflowText;
-    QTest::newRow("moment about x") << "s3=1e30 fy=1e30" << false << overflow;
-    QTest::newRow("braking moment") << "mass=1e30 l1=1e20" << false << overflow;
-    QTest::newRow("beam load") << "fz=1e38 mass=1e37" << false << overflow;
-    QTest::newRow("deflection") << "stroke=1e38" << false << overflow;
-    QTest::newRow("load term too small to keep") << "fz=1e-37 stroke=5000" << false << QString();
-    QTest::newRow("moment too small to keep") << "s1=1e-20 fx=1e-20" << false << QString();
-    QTest::newRow("another catalogue") << "mass=10 stroke=5000" << true << QString();
+    QTest::newRow("moment about x") << "s3=1e30 fy=1e30" << overflow;
+    QTest::newRow("braking moment") << "mass=1e30 l1=1e20" << overflow;
+    QTest::newRow("beam load") << "fz=1e38 mass=1e37" << overflow;
+    QTest::newRow("deflection") << "stroke=1e38" << overflow;
+    QTest::newRow("load term too small to keep") << "fz=1e-37 stroke=5000" << QString();
+    QTest::newRow("moment too small to keep") << "s1=1e-20 fx=1e-20" << QString();
 }
 
 void TestCalculation::unkeptValueLeavesTheStepByStepState()
 {
     QFETCH(QString, line);
-    QFETCH(bool, otherCatalogue);
     QFETCH(QString, error);
     // Results of an earlier case stay in the state, as in the window: an error
     // leaves some of them and overwrites others.
     SelectionState earlier = loadCase("mass=20 l1=40 l3=10 stroke=6000");
     Berechnung(earlier);
     SelectionState state = loadCase(line);
-    for (auto table :
-         {&SelectionState::LoadFactor, &SelectionState::MaxSpeed, &SelectionState::Deflection,
-          &SelectionState::SupportedDeflection, &SelectionState::CentreSupportCount})
-        state.*table = earlier.*table;
+    static_cast<RatingResults &>(state) = earlier;
     state.TrialSpeed = earlier.TrialSpeed;
     state.BeamLoad = earlier.BeamLoad;
-    if (otherCatalogue)
-        state.ModelCatalogue[2][3].RatedMy *= 2;
 
     SelectionState stepByStep = state;
     QCOMPARE(errorOf(Berechnung, state), error);
-    QCOMPARE(errorOf(rateStepByStep, stepByStep), error);
+    QCOMPARE(errorOf([](SelectionState &s) { rateStepByStep(s, builtInCatalogue()); }, stepByStep),
+             error);
     compareBits(state, stepByStep);
 }
 
-void TestCalculation::changedCatalogueIsNoticedInEveryField()
+void TestCalculation::givenCatalogueIsRated()
 {
-    // Any change to a field the calculation reads, in any slot, sends the case
-    // the step-by-step way; the fields it never reads do not.
-    using Field = double ModelRecord::*;
-    const Field read[] = {&ModelRecord::InertiaNormal, &ModelRecord::InertiaLateral,
-                          &ModelRecord::ThrustAt6Bar,  &ModelRecord::RatedFy,
-                          &ModelRecord::RatedFz,       &ModelRecord::RatedMx,
-                          &ModelRecord::RatedMy,       &ModelRecord::RatedMz,
-                          &ModelRecord::CushionLength, &ModelRecord::CushionForceFactor,
-                          &ModelRecord::MassPerMetre};
-    const SelectionState fresh = freshState();
-    QVERIFY(holdsBuiltInCatalogue(fresh));
-    for (int family = 1; family <= kFamilyCount; ++family) {
-        for (int slot = 1; slot <= kSlotCount; ++slot) {
-            for (const Field field : read) {
-                SelectionState changed = fresh;
-                double &value = changed.ModelCatalogue[family][slot].*field;
-                // The sign alone for an empty slot's 0: -0 may rate otherwise.
-                value = value == 0 ? -0.0 : std::nextafter(value, HUGE_VAL);
-                QVERIFY2(!holdsBuiltInCatalogue(changed),
-                         qPrintable(QString("family %1 slot %2").arg(family).arg(slot)));
-            }
-            SelectionState unread = fresh;
-            unread.ModelCatalogue[family][slot].Spare = 7;
-            unread.ModelCatalogue[family][slot].Designation += "X";
-            QVERIFY(holdsBuiltInCatalogue(unread));
-        }
-    }
+    // One model without a rating along z and with twice the rating about y:
+    // that model is rated by them, every other one as in the built-in catalogue.
+    ModelCatalogue catalogue = builtInCatalogue();
+    catalogue[2][3].RatedFz = 0;
+    catalogue[2][3].RatedMy *= 2;
+    SelectionState builtIn = loadCase("mass=10 l2=50 stroke=5000");
+    SelectionState given = builtIn;
+    Berechnung(builtIn);
+    rateStepByStep(given, catalogue);
+    compareWithin(given.LoadFactor[2][3], 4905 / 38000.0, "load factor");
+    given.LoadFactor[2][3] = builtIn.LoadFactor[2][3];
+    compareBits(given, builtIn);
 }
 
 void TestCalculation::loadFactorIsNeverNegative()

@@ -38,7 +38,6 @@ void TestCatalogue::initialisationSetsDefaults()
             QCOMPARE(state.MaxSpeed[family][slot].value(), 2.0);
             QCOMPARE(state.LoadFactor[family][slot].value(), 0.0);
             QCOMPARE(state.Deflection[family][slot].value(), 0.0);
-            QCOMPARE(state.ModelCatalogue[family][slot].Spare, 0.0);
         }
     }
 }
@@ -75,12 +74,10 @@ void TestCatalogue::slotsAreOccupiedExactlyAsListed()
     QFETCH(int, family);
     QFETCH(int, first);
     QFETCH(int, last);
-    SelectionState state;
-    Initialisierung(state);
     QCOMPARE(occupiedSlots(family).first, first);
     QCOMPARE(occupiedSlots(family).last, last);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        const ModelRecord &record = state.ModelCatalogue[family][slot];
+        const ModelRecord &record = builtInCatalogue()[family][slot];
         const bool occupied = slot >= first && slot <= last;
         QVERIFY2(record.isEmpty() != occupied, qPrintable(QString("slot %1").arg(slot)));
         if (occupied) {
@@ -98,29 +95,26 @@ void TestCatalogue::slotsAreOccupiedExactlyAsListed()
 
 void TestCatalogue::recordsHoldTheirData()
 {
-    SelectionState state;
-    Initialisierung(state);
-    const ModelRecord &heavy = state.ModelCatalogue[5][3];
+    const ModelCatalogue &c = builtInCatalogue();
+    const ModelRecord &heavy = c[5][3];
     QCOMPARE(QString::fromStdString(heavy.Designation), QString("TQ-D-25/SX"));
     QCOMPARE(heavy.InertiaLateral, 1461.512);
-    QCOMPARE(state.ModelCatalogue[1][3].CushionLength, 0.0);
-    QCOMPARE(state.ModelCatalogue[1][8].CushionLength, 35.0);
-    QCOMPARE(state.ModelCatalogue[2][8].CushionForceFactor, 1.3);
-    QCOMPARE(state.ModelCatalogue[6][4].RatedMz, 2400000.0);
+    QCOMPARE(c[1][3].CushionLength, 0.0);
+    QCOMPARE(c[1][8].CushionLength, 35.0);
+    QCOMPARE(c[2][8].CushionForceFactor, 1.3);
+    QCOMPARE(c[6][4].RatedMz, 2400000.0);
 
     std::set<std::string> designations;
     for (const CatalogueEntry &entry : catalogueEntries())
         designations.insert(entry.record.Designation);
     QCOMPARE(designations.size(), std::size_t(36));
     for (int slot = 3; slot <= 8; ++slot)
-        QCOMPARE(state.ModelCatalogue[1][slot].Designation.size(), std::size_t(11));
+        QCOMPARE(c[1][slot].Designation.size(), std::size_t(11));
 }
 
 void TestCatalogue::variantsDifferOnlyWhereTheyShould()
 {
-    SelectionState state;
-    Initialisierung(state);
-    const ModelCatalogue &c = state.ModelCatalogue;
+    const ModelCatalogue &c = builtInCatalogue();
     // The light family pairs an uncushioned and a cushioned variant per bore.
     for (int slot = 3; slot <= 5; ++slot) {
         ModelRecord plain = c[1][slot];

@@ -386,7 +386,7 @@ void TestFitsIf::trialShortcutsAgreeWithTheSteps()
         const double trialMass = random() % 2 ? mass : std::fabs(mass) * uniform(random, 0, 1);
         for (int f = 1; f <= kFamilyCount; ++f) {
             for (int slot = 1; slot <= kSlotCount; ++slot) {
-                const ModelRecord &model = s.ModelCatalogue[f][slot];
+                const ModelRecord &model = builtInCatalogue()[f][slot];
                 const QString where =
                     QStringLiteral("case %1, model %2/%3").arg(index).arg(f).arg(slot);
                 const StaticLoadEstimate estimate(s, model);

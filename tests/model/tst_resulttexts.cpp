@@ -38,7 +38,7 @@ void TestResultTexts::rowsBeforeAnyInput()
         const SlotRange range = occupiedSlots(family);
         for (int slot = range.first; slot <= range.last; ++slot) {
             QStringList wanted = expected;
-            wanted[0] = QString::fromStdString(state.ModelCatalogue[family][slot].Designation);
+            wanted[0] = QString::fromStdString(builtInCatalogue()[family][slot].Designation);
             QCOMPARE(toList(gridRowTexts(state, family, slot)), wanted);
             QCOMPARE(toList(printedRowTexts(state, family, slot)), wanted);
         }
@@ -110,7 +110,7 @@ void TestResultTexts::screenAndPrintDiffer()
     state.CentreSupportCount[family][slot] = 2;
 
     const QString designation =
-        QString::fromStdString(state.ModelCatalogue[family][slot].Designation);
+        QString::fromStdString(builtInCatalogue()[family][slot].Designation);
     QCOMPARE(toList(gridRowTexts(state, family, slot)), QStringList{designation} + grid);
     QCOMPARE(toList(printedRowTexts(state, family, slot)), QStringList{designation} + printed);
 }

@@ -93,9 +93,9 @@ QString *fieldText(ReportInput &input, const QString &name)
     return &input.text(indexOf(*found));
 }
 
-QString designation(const ReportInput &input, int family, int slot)
+QString designation(int family, int slot)
 {
-    return QString::fromStdString(input.state.ModelCatalogue[family][slot].Designation);
+    return QString::fromStdString(builtInCatalogue()[family][slot].Designation);
 }
 
 } // namespace
@@ -377,7 +377,7 @@ void TestReportLayout::resultRowsAtTheirPitch()
         // Stepped from the rounded base; rounding each row on its own
         // would put the eighth row of the first table at 3960, not 3962.
         const int y = firstRowY + n * 83;
-        const QString name = designation(input, family, slot);
+        const QString name = designation(family, slot);
         QVERIFY2(textAt(ops, {x, y}) == name, qPrintable(QStringLiteral("slot %1").arg(slot)));
         // Before any input every model prints its speed ceiling, no sag and no load.
         const int vmaxX = x == 334 ? 1153 : 3326;
@@ -386,9 +386,9 @@ void TestReportLayout::resultRowsAtTheirPitch()
 
     // Tables follow each other in the order 2, 3, 4, 5, 1, 6.
     if (previousFamily != 0) {
-        const auto lastOfPrevious = indexOfText(
-            ops, designation(input, previousFamily, occupiedSlots(previousFamily).last));
-        QVERIFY(lastOfPrevious < indexOfText(ops, designation(input, family, occupied.first)));
+        const auto lastOfPrevious =
+            indexOfText(ops, designation(previousFamily, occupiedSlots(previousFamily).last));
+        QVERIFY(lastOfPrevious < indexOfText(ops, designation(family, occupied.first)));
     }
 }
 
@@ -425,7 +425,7 @@ void TestReportLayout::printedSuitabilityRules()
     const std::vector<CanvasOp> ops = record(kUnitPage, input);
 
     // The designation is printed whatever the rule says; the cells share its line.
-    const CanvasOp model = onlyText(ops, designation(input, family, slot));
+    const CanvasOp model = onlyText(ops, designation(family, slot));
     const QList<int> columns =
         model.point.x() == 200 ? QList<int>{690, 810, 1140} : QList<int>{1990, 2115, 2420};
     QStringList printed;

@@ -157,7 +157,7 @@ void TestResultGrids::rowsOfEachFamily()
             } else {
                 const QString expected =
                     column == 0
-                        ? QString::fromStdString(m_state.ModelCatalogue[family][slot].Designation)
+                        ? QString::fromStdString(builtInCatalogue()[family][slot].Designation)
                         : QStringList{"", " 2.0", " 1.5", "  0"}[column];
                 QCOMPARE(text, expected);
                 QVERIFY(!text.isEmpty());
@@ -195,7 +195,7 @@ void TestResultGrids::suitabilityBoundaries()
         QCOMPARE(grid(3)->cell(1, 5), QString("-"));
         QCOMPARE(grid(3)->cell(2, 5), QString("-"));
     }
-    QCOMPARE(grid(3)->cell(0, 5), QString::fromStdString(m_state.ModelCatalogue[3][5].Designation));
+    QCOMPARE(grid(3)->cell(0, 5), QString::fromStdString(builtInCatalogue()[3][5].Designation));
 }
 
 void TestResultGrids::dashesAndBack()
