@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace korvix {
 
@@ -449,20 +450,16 @@ void judge(const SelectionState &s, ModelBreakdown &m)
     m.utilisation = largest * 100;
 }
 
-// Every model in the calculation's own order of steps (all static terms, then
+thread_local std::uint64_t explainedOnThisThread = 0;
+
+// The models in the calculation's own order of steps (all static terms, then
 // the speeds, then the deflections), so that a value too large to store is met
 // where the calculation meets it. The given state's catalogue and kept entries
 // are read; the steps store their working values in s, which holds the same
 // inputs.
-void explainAll(const SelectionState &given, SelectionState &s, std::vector<ModelBreakdown> &models)
+void explainModels(const SelectionState &given, SelectionState &s, std::span<ModelBreakdown> models)
 {
-    for (int family = 1; family <= kFamilyCount; ++family) {
-        const SlotRange slots = occupiedSlots(family);
-        for (int slot = slots.first; slot <= slots.last; ++slot) {
-            models.emplace_back(CatalogueSlot{family, slot},
-                                entryAt(given.ModelCatalogue, family, slot).Designation);
-        }
-    }
+    explainedOnThisThread += models.size();
     const LoadCaseTerms terms = loadCaseTerms(s);
     const WeightParts weight = weightParts(s, terms.weight);
     for (ModelBreakdown &m : models)
@@ -486,6 +483,18 @@ void explainAll(const SelectionState &given, SelectionState &s, std::vector<Mode
         explainDeflection(given, s, terms.weight, profiles, m);
     for (ModelBreakdown &m : models)
         judge(s, m);
+}
+
+void explainAll(const SelectionState &given, SelectionState &s, std::vector<ModelBreakdown> &models)
+{
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const SlotRange slots = occupiedSlots(family);
+        for (int slot = slots.first; slot <= slots.last; ++slot) {
+            models.emplace_back(CatalogueSlot{family, slot},
+                                entryAt(given.ModelCatalogue, family, slot).Designation);
+        }
+    }
+    explainModels(given, s, models);
 }
 
 } // namespace
@@ -541,6 +550,21 @@ SelectionBreakdown explainSelection(const SelectionState &state)
         if (m.suitable && !breakdown.recommended[m.at.family])
             breakdown.recommended[m.at.family] = m.at;
     return breakdown;
+}
+
+ModelBreakdown explainModel(const SelectionState &state, CatalogueSlot at)
+{
+    ModelBreakdown model(at, entryAt(state.ModelCatalogue, at).Designation);
+    // As explainSelection's: a state of this thread's own that takes only the inputs.
+    thread_local SelectionState scratch;
+    copyInputs(scratch, state);
+    explainModels(state, scratch, std::span(&model, 1));
+    return model;
+}
+
+std::uint64_t modelsExplainedOnThisThread()
+{
+    return explainedOnThisThread;
 }
 
 std::vector<Reason> reasonsFor(const ModelBreakdown &m)

@@ -40,6 +40,7 @@ void TForm2::recalculate()
         throw;
     }
     m_ratingError.clear();
+    m_resultsRated = true;
     Ausgabe();
 }
 
@@ -103,6 +104,7 @@ QWidget *TForm2::receivingControl()
 void TForm2::FormCreate()
 {
     Initialisierung(m_state);
+    m_resultsRated = false;
     for (const auto &[key, text] : completeCase({}))
         m_takenTexts[indexOf(*findInput(key))] = text;
     Ausgabe();

@@ -188,6 +188,12 @@ private:
     // The grids' ways into the details window, and what follows each calculation.
     void connectDetails();
     void refreshDetails();
+    // What the details window shows of a model: its breakdown, worked out now
+    // from the load case the grids show, and the first suitable models.
+    SelectionBreakdown shownBreakdown(CatalogueSlot at) const;
+    void showInDetails(CatalogueSlot at);
+    // A model row's verdict in a line, as its tooltip says it.
+    QString verdictTip(int family, int row) const;
     void connectRecordButtons();
     void followRow(int family, int row);
     std::optional<CatalogueSlot> modelInRow(int family, int row) const;
@@ -241,7 +247,13 @@ private:
     std::array<ResultGrid *, kFamilyCount> m_grids{};
     LeaveWatcher *m_leave = nullptr;
     ModelDetailsWindow *m_details = nullptr;
-    SelectionBreakdown m_breakdown; // of the results the grids show
+    // The load case as the grids show it rated, also after a later entry could
+    // not be rated: what their tooltips and the details window explain.
+    SelectionState m_rated;
+    // Whether the result tables are a calculation's: Initialisierung's rate nothing.
+    bool m_resultsRated = false;
+    // The first model of each family (from 1) that the grids show as suitable.
+    std::array<std::optional<CatalogueSlot>, kFamilyCount + 1> m_firstSuitable{};
 
     QToolButton *m_print = nullptr;
     QToolButton *m_printerSetup = nullptr;
