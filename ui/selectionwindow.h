@@ -35,6 +35,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -209,7 +211,8 @@ private:
     void storeInput(QWidget *control);
     // The text of an input as its field shows it; empty for inputs without one.
     QString inputText(const LoadCaseInput &input) const;
-    void stepPressure(int direction); // +1 up, -1 down
+    // One step of a number field's stepper (+1 up, -1 down) within its input's range.
+    void stepInput(std::size_t input, int direction);
     void setAnimationInterval();
     // The control receiving the focus while a leave handler runs.
     static QWidget *receivingControl();
@@ -265,6 +268,8 @@ private:
     QCheckBox *m_eged = nullptr;
     QCheckBox *m_egef = nullptr;
     SpinButton *m_spinButton1 = nullptr;
+    // Every stepper beside a number field, with the input it steps.
+    std::vector<std::pair<SpinButton *, std::size_t>> m_steppers;
     QLineEdit *m_efx = nullptr;
     QLineEdit *m_efy = nullptr;
     QLineEdit *m_efz = nullptr;
