@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace korvix {
 
@@ -449,20 +450,16 @@ void judge(const LoadCase &s, ModelBreakdown &m)
     m.utilisation = largest * 100;
 }
 
-// Every model in the calculation's own order of steps (all static terms, then
+thread_local std::uint64_t explainedOnThisThread = 0;
+
+// The models in the calculation's own order of steps (all static terms, then
 // the speeds, then the deflections), so that a value too large to store is met
 // where the calculation meets it. The given state's kept entries are read; the
 // steps store their working values in s, which holds the same inputs.
-void explainAll(const SelectionState &given, WorkingCase &s, std::vector<ModelBreakdown> &models)
+void explainModels(const SelectionState &given, WorkingCase &s, std::span<ModelBreakdown> models)
 {
+    explainedOnThisThread += models.size();
     const ModelCatalogue &catalogue = builtInCatalogue();
-    for (int family = 1; family <= kFamilyCount; ++family) {
-        const SlotRange slots = occupiedSlots(family);
-        for (int slot = slots.first; slot <= slots.last; ++slot) {
-            models.emplace_back(CatalogueSlot{family, slot},
-                                entryAt(catalogue, family, slot).Designation);
-        }
-    }
     const LoadCaseTerms terms = loadCaseTerms(s);
     const WeightParts weight = weightParts(s, terms.weight);
     for (ModelBreakdown &m : models)
@@ -486,6 +483,19 @@ void explainAll(const SelectionState &given, WorkingCase &s, std::vector<ModelBr
         explainDeflection(catalogue, given, s, terms.weight, profiles, m);
     for (ModelBreakdown &m : models)
         judge(s, m);
+}
+
+void explainAll(const SelectionState &given, WorkingCase &s, std::vector<ModelBreakdown> &models)
+{
+    const ModelCatalogue &catalogue = builtInCatalogue();
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        const SlotRange slots = occupiedSlots(family);
+        for (int slot = slots.first; slot <= slots.last; ++slot) {
+            models.emplace_back(CatalogueSlot{family, slot},
+                                entryAt(catalogue, family, slot).Designation);
+        }
+    }
+    explainModels(given, s, models);
 }
 
 } // namespace
@@ -539,6 +549,20 @@ SelectionBreakdown explainSelection(const SelectionState &state)
         if (m.suitable && !breakdown.recommended[m.at.family])
             breakdown.recommended[m.at.family] = m.at;
     return breakdown;
+}
+
+ModelBreakdown explainModel(const SelectionState &state, CatalogueSlot at)
+{
+    ModelBreakdown model(at, entryAt(builtInCatalogue(), at).Designation);
+    // As explainSelection's: the steps store their working values in a case of their own.
+    WorkingCase scratch(state);
+    explainModels(state, scratch, std::span(&model, 1));
+    return model;
+}
+
+std::uint64_t modelsExplainedOnThisThread()
+{
+    return explainedOnThisThread;
 }
 
 std::vector<Reason> reasonsFor(const ModelBreakdown &m)

@@ -7,6 +7,7 @@
 #include "calculation.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -198,6 +199,15 @@ struct SelectionBreakdown
 // The breakdown of every model for the state's inputs; the state's results are
 // not needed (nor changed), only what the calculation leaves as it was.
 SelectionBreakdown explainSelection(const SelectionState &state);
+
+// The breakdown of one model, by the very steps explainSelection takes for
+// each: what a window shows of one model costs that model's steps alone.
+// Throws FloatingPointError where those steps meet a value too large to store.
+ModelBreakdown explainModel(const SelectionState &state, CatalogueSlot at);
+
+// How many models this thread has explained so far, one by one or all at once:
+// lets a test see that an entry works out no breakdown nobody looks at.
+std::uint64_t modelsExplainedOnThisThread();
 
 // Designations compared as a user types them: letters in either case.
 bool sameDesignation(std::string_view a, std::string_view b);

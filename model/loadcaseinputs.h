@@ -39,7 +39,8 @@ struct InputSteps
 {
     double minimum = 0;
     double maximum = 0;
-    double step = 0; // 0: the input has no stepper
+    double step = 0;  // 0: the input has no stepper
+    int decimals = 0; // Number: how many its field shows after a step of the stepper
 
     int count() const; // steps above the minimum
     // The value of the k-th step above the minimum as its text reads, so that
@@ -126,7 +127,7 @@ inline constexpr std::array kLoadCaseInputs = {
                   .unit = "bar",
                   .number = &SelectionState::Pressure,
                   .initialText = "6.0",
-                  .steps = {.minimum = 0, .maximum = 10, .step = 0.1}},
+                  .steps = {.minimum = 0, .maximum = 10, .step = 0.1, .decimals = 2}},
     LoadCaseInput{.key = "speed",
                   .kind = InputKind::Speed,
                   .unit = "mm/s",

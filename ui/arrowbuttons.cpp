@@ -44,8 +44,6 @@ SpinButton::SpinButton(QWidget *parent)
     : QWidget(parent), m_up(makeArrow(Qt::UpArrow, this)), m_down(makeArrow(Qt::DownArrow, this))
 {
     setFocusPolicy(Qt::NoFocus);
-    m_up->setObjectName(QStringLiteral("SpinButton1Up"));
-    m_down->setObjectName(QStringLiteral("SpinButton1Down"));
     connect(m_up, &QToolButton::clicked, this, &SpinButton::upClicked);
     connect(m_down, &QToolButton::clicked, this, &SpinButton::downClicked);
 }

@@ -4,6 +4,7 @@
 #include "besideplacement.h"
 #include "breakdownrows.h"
 #include "buttonkeys.h"
+#include "catalogue.h"
 #include "fitsif.h"
 #include "ratingpictures.h"
 #include "ratingpictureview.h"
@@ -20,6 +21,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvix {
 
@@ -189,12 +192,13 @@ void ModelDetailsWindow::showSections(const ModelBreakdown &model)
     QString spoken = links;
     for (int family = 1; family <= kFamilyCount; ++family) {
         const auto first = m_breakdown.recommended[family];
-        const ModelBreakdown *found = first ? m_breakdown.find(*first) : nullptr;
-        const QString name = found ? QString::fromStdString(found->designation) : "none";
+        const QString name =
+            first ? QString::fromStdString(entryAt(builtInCatalogue(), *first).Designation)
+                  : "none";
         links += family == 1 ? " " : ", ";
         spoken += family == 1 ? " " : ", ";
         spoken += name;
-        if (found)
+        if (first)
             links += QString("<a href=\"%1/%2\">%3</a>")
                          .arg(first->family)
                          .arg(first->slot)
@@ -233,6 +237,9 @@ void ModelDetailsWindow::openLinked(const QString &link)
         const SelectionBreakdown breakdown = m_breakdown;
         const LoadCase inputs = m_inputs;
         showModel(inputs, breakdown, at);
+    } else if (std::ranges::find(m_breakdown.recommended, std::optional(at)) !=
+               m_breakdown.recommended.end()) {
+        emit modelLinked(at);
     }
 }
 

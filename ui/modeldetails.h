@@ -33,7 +33,9 @@ public:
     ModelDetailsWindow(WindowServices &services, QWidget *parent);
 
     // Shows the model's breakdown for the state's inputs; after a calculation
-    // error, the error text.
+    // error, the error text. The breakdown needs to hold only that model and
+    // the first suitable models: a link to one it does not hold asks the owner
+    // for it (modelLinked), who keeps the rating they come from.
     void showModel(const LoadCase &inputs, const SelectionBreakdown &breakdown, CatalogueSlot at);
     std::optional<CatalogueSlot> model() const { return m_model; }
     QTableWidget *table() const { return m_table; }
@@ -56,6 +58,8 @@ signals:
     // The sizing record of the model shown, on paper or as PDF.
     void printRecordRequested();
     void saveRecordRequested();
+    // A first suitable model's link, to a model the breakdown shown does not hold.
+    void modelLinked(korvix::CatalogueSlot at);
 
 protected:
     bool event(QEvent *event) override;

@@ -44,6 +44,20 @@ public:
     }
 };
 
+// A cell whose tooltip is its row's, asked of the grid each time it is read.
+class GridItem : public QTableWidgetItem
+{
+public:
+    QVariant data(int role) const override
+    {
+        if (role != Qt::ToolTipRole)
+            return QTableWidgetItem::data(role);
+        const auto *grid = static_cast<const ResultGrid *>(tableWidget());
+        const QString tip = grid ? grid->rowToolTip(row()) : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+};
+
 } // namespace
 
 ResultGrid::ResultGrid(int rowCount, QWidget *parent) : QTableWidget(rowCount, 4, parent)
@@ -71,7 +85,7 @@ ResultGrid::ResultGrid(int rowCount, QWidget *parent) : QTableWidget(rowCount, 4
     setItemDelegate(new FixedRowDelegate(this));
     for (int row = 0; row < rowCount; ++row) {
         for (int column = 0; column < 4; ++column) {
-            auto *item = new QTableWidgetItem;
+            auto *item = new GridItem;
             item->setFlags(row == 0 ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             setItem(row, column, item);
         }

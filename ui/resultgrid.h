@@ -3,6 +3,7 @@
 #include <QTableWidget>
 
 #include <array>
+#include <functional>
 
 namespace korvix {
 
@@ -29,6 +30,10 @@ public:
     void setCell(int column, int row, const QString &text);
     int cellWidth(int column) const { return columnWidth(column) - kLineWidth; }
     void setCellWidth(int column, int width);
+    // What the cells of a row say when the pointer rests on them. Asked for
+    // only when a tip is wanted, so that refilling the grid works out none.
+    void setRowToolTip(std::function<QString(int row)> tip) { m_rowToolTip = std::move(tip); }
+    QString rowToolTip(int row) const { return m_rowToolTip ? m_rowToolTip(row) : QString(); }
     // What Ctrl+C copies: the chosen cells, or the whole grid with its header
     // row when no more than one cell is chosen; cells separated by tabs, rows
     // ended by line breaks, as spreadsheets paste them into columns.
@@ -38,6 +43,9 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::function<QString(int row)> m_rowToolTip;
 };
 
 using ResultGrids = std::array<ResultGrid *, 6>;

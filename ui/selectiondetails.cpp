@@ -1,6 +1,7 @@
 // The selection window's side of the details window: a grid row opens it,
 // the current row and every calculation refill it, and each model row carries
-// its verdict as a tooltip.
+// its verdict as a tooltip. A calculation works out no breakdown itself: the
+// window's one model and a tooltip asked for are explained when shown.
 #include "selectionwindow.h"
 
 #include "catalogue.h"
@@ -30,6 +31,7 @@ void TForm2::connectDetails()
         ResultGrid *grid = resultGrid(family);
         connect(grid, &QTableWidget::currentCellChanged, this,
                 [this, family](int row) { followRow(family, row); });
+        grid->setRowToolTip([this, family](int row) { return verdictTip(family, row); });
         // Enter or a double click; on the row the window already shows, they move
         // the keyboard into it.
         connect(grid, &QAbstractItemView::activated, this,
@@ -86,8 +88,10 @@ void TForm2::openDetails(int family, int row)
     if (!m_details) {
         m_details = new ModelDetailsWindow(m_services, this);
         connectRecordButtons();
+        connect(m_details, &ModelDetailsWindow::modelLinked, this,
+                [this](CatalogueSlot linked) { showInDetails(linked); });
     }
-    m_details->showModel(m_state, m_breakdown, *at);
+    showInDetails(*at);
     if (!m_details->isVisible())
         m_details->showBeside(this);
 }
@@ -97,27 +101,59 @@ void TForm2::followRow(int family, int row)
     if (!m_details || !m_details->isVisible())
         return;
     if (const std::optional<CatalogueSlot> at = modelInRow(family, row))
-        m_details->showModel(m_state, m_breakdown, *at);
+        showInDetails(*at);
 }
 
 void TForm2::refreshDetails()
 {
-    m_breakdown = explainSelection(m_state);
-    for (int family = 1; family <= kFamilyCount; ++family) {
-        ResultGrid *grid = resultGrid(family);
-        for (int row = 1; row < grid->rowCount(); ++row) {
-            const std::optional<CatalogueSlot> at = modelInRow(family, row);
-            const ModelBreakdown *model = at ? m_breakdown.find(*at) : nullptr;
-            const QString tip = model ? QString::fromStdString(verdictLine(*model)) : QString();
-            for (int column = 0; column < grid->columnCount(); ++column) {
-                QTableWidgetItem *item = grid->item(row, column);
-                if (item && item->toolTip() != tip)
-                    item->setToolTip(tip);
-            }
+    m_rated = m_state;
+    if (m_resultsRated) {
+        m_firstSuitable = {};
+        for (int family = 1; family <= kFamilyCount; ++family) {
+            const SlotRange occupied = occupiedSlots(family);
+            for (int slot = occupied.first; slot <= occupied.last && !m_firstSuitable[family];
+                 ++slot)
+                if (isSuitableOnScreen(m_state, family, slot))
+                    m_firstSuitable[family] = CatalogueSlot{family, slot};
         }
+    } else {
+        // Until the first calculation the grids show Initialisierung's tables,
+        // which rate nothing: the inputs' breakdown tells which models fit.
+        m_firstSuitable = explainSelection(m_state).recommended;
     }
     if (m_details && m_details->isVisible() && m_details->model())
-        m_details->showModel(m_state, m_breakdown, *m_details->model());
+        showInDetails(*m_details->model());
+}
+
+SelectionBreakdown TForm2::shownBreakdown(CatalogueSlot at) const
+{
+    SelectionBreakdown breakdown;
+    breakdown.recommended = m_firstSuitable;
+    try {
+        breakdown.models.push_back(explainModel(m_rated, at));
+    } catch (const FloatingPointError &error) {
+        breakdown.error = error.what();
+    }
+    return breakdown;
+}
+
+void TForm2::showInDetails(CatalogueSlot at)
+{
+    // The inputs as they stand: what would make the model fit starts from them.
+    m_details->showModel(m_state, shownBreakdown(at), at);
+}
+
+QString TForm2::verdictTip(int family, int row) const
+{
+    const std::optional<CatalogueSlot> at = modelInRow(family, row);
+    if (!at)
+        return {};
+    try {
+        return QString::fromStdString(verdictLine(explainModel(m_rated, *at)));
+    } catch (const FloatingPointError &) {
+        // A load case the breakdown cannot explain has no verdicts to tell.
+        return {};
+    }
 }
 
 } // namespace korvix

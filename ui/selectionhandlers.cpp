@@ -40,6 +40,7 @@ void TForm2::recalculate()
         throw;
     }
     m_ratingError.clear();
+    m_resultsRated = true;
     Ausgabe();
 }
 
@@ -103,6 +104,7 @@ QWidget *TForm2::receivingControl()
 void TForm2::FormCreate()
 {
     Initialisierung(m_state);
+    m_resultsRated = false;
     for (const auto &[key, text] : completeCase({}))
         m_takenTexts[indexOf(*findInput(key))] = text;
     Ausgabe();
@@ -281,31 +283,32 @@ void TForm2::GroupBox2Exit()
     m_notebook1->setCurrentPage(5);
 }
 
-void TForm2::stepPressure(int direction)
+void TForm2::stepInput(std::size_t index, int direction)
 {
-    // Each step starts from the field's text, which carries two decimals, so
-    // that steps do not pile up rounding errors.
-    const LoadCaseInput &pressure = kLoadCaseInputs[inputIndex("pressure")];
-    const InputSteps &steps = pressure.steps;
-    m_state.Pressure =
-        numberOf(pressure, m_pressure->text().toStdString()).value_or(initialNumber(pressure));
-    m_state.Pressure = m_state.Pressure + direction * steps.step;
-    if (direction > 0 && m_state.Pressure >= steps.maximum)
-        m_state.Pressure = steps.maximum;
-    if (direction < 0 && !(m_state.Pressure > steps.minimum))
-        m_state.Pressure = steps.minimum;
-    m_pressure->setText(QString::fromStdString(FormatFixed(m_state.Pressure, 4, 2)));
+    // Each step starts from the field's text, which carries the step's
+    // decimals, so that steps do not pile up rounding errors.
+    const LoadCaseInput &input = kLoadCaseInputs[index];
+    const InputSteps &steps = input.steps;
+    auto *field = qobject_cast<QLineEdit *>(m_textFields[index]);
+    StoredReal &value = m_state.*input.number;
+    value = numberOf(input, field->text().toStdString()).value_or(initialNumber(input));
+    value = value + direction * steps.step;
+    if (direction > 0 && value >= steps.maximum)
+        value = steps.maximum;
+    if (direction < 0 && !(value > steps.minimum))
+        value = steps.minimum;
+    field->setText(QString::fromStdString(FormatFixed(value, 0, steps.decimals)));
     recalculate();
 }
 
 void TForm2::SpinButton1UpClick()
 {
-    stepPressure(+1);
+    stepInput(inputIndex("pressure"), +1);
 }
 
 void TForm2::SpinButton1DownClick()
 {
-    stepPressure(-1);
+    stepInput(inputIndex("pressure"), -1);
 }
 
 void TForm2::Exit1Click()

@@ -30,12 +30,14 @@ struct Placement
     ControlKind kind;
     QRect rect;                        // relative to the page or group box; a label of width 0
                                        // takes the size of its text
-    const char *text;                  // caption, initial text or picture file
+    const char *text;                  // caption, initial text or picture file; of a
+                                       // stepper, what its arrows step, as their names say
     int maxLength;                     // edits only; 0 = none
     const char *accessibleName;        // the quantity a field enters, with its unit; what a
                                        // picture is
     const char *input = nullptr;       // key of the load case input the control enters, if any;
-                                       // an edit bound to one starts with the input's initial text
+                                       // an edit bound to one starts with the input's initial
+                                       // text, a stepper takes its steps from the input's row
     int word = 0;                      // radio buttons: index of the choice's word they stand for
     const char *description = nullptr; // pictures: what they show, for a screen reader
 };

@@ -55,10 +55,10 @@ constexpr int kResultTabsPerRow = 5;
 constexpr QColor kSilver{192, 192, 192};
 
 // "speed up 100 mm/s": what a button of the input's stepper does.
-QString stepName(const char *action, const LoadCaseInput &input)
+QString stepName(const QString &action, const LoadCaseInput &input)
 {
     return QStringLiteral("%1 %2 %3")
-        .arg(QLatin1String(action), QString::fromStdString(shortestText(input.steps.step)),
+        .arg(action, QString::fromStdString(shortestText(input.steps.step)),
              QString::fromUtf8(input.unit));
 }
 
@@ -153,6 +153,30 @@ QLabel *makeHeading(const char *caption, const QRect &rect, QWidget *parent)
     palette.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(palette);
     return label;
+}
+
+// A stepper as its input's row has it: the range and step of a step field,
+// the names of its arrows and what they do. Where the arrows stand beside a
+// number field, the window steps the field by the same row (TForm2::stepInput).
+void setUpStepper(QWidget *stepper, const Placement &p)
+{
+    const LoadCaseInput &input = *findInput(p.input);
+    QToolButton *up = nullptr;
+    QToolButton *down = nullptr;
+    if (auto *field = qobject_cast<StepEdit *>(stepper)) {
+        field->setRange(int(input.steps.minimum), int(input.steps.maximum));
+        field->setSingleStep(int(input.steps.step));
+        up = field->upButton();
+        down = field->downButton();
+    } else {
+        auto *arrows = static_cast<SpinButton *>(stepper);
+        up = arrows->upButton();
+        down = arrows->downButton();
+        up->setObjectName(QLatin1String(p.name) + QLatin1String("Up"));
+        down->setObjectName(QLatin1String(p.name) + QLatin1String("Down"));
+    }
+    up->setAccessibleName(stepName(TForm2::tr("%1 up").arg(text(p.text)), input));
+    down->setAccessibleName(stepName(TForm2::tr("%1 down").arg(text(p.text)), input));
 }
 
 } // namespace
@@ -356,7 +380,13 @@ void TForm2::buildInputPages()
             widget->setAccessibleName(text(p.accessibleName));
         if (p.description)
             widget->setAccessibleDescription(text(p.description));
-        if (p.input) {
+        if (p.kind == ControlKind::Stepper || p.kind == ControlKind::StepEdit)
+            setUpStepper(widget, p);
+        if (p.kind == ControlKind::Stepper) {
+            // Arrows beside a field: they step it, they enter nothing themselves.
+            m_steppers.emplace_back(static_cast<SpinButton *>(widget),
+                                    indexOf(*findInput(p.input)));
+        } else if (p.input) {
             const std::size_t input = indexOf(*findInput(p.input));
             m_bindings[widget] = {input, p.word};
             if (p.kind == ControlKind::Edit || p.kind == ControlKind::StepEdit)
@@ -376,9 +406,6 @@ void TForm2::buildInputPages()
     m_eged = control<QCheckBox>("eged");
     m_egef = control<QCheckBox>("egef");
     m_spinButton1 = control<SpinButton>("SpinButton1");
-    const LoadCaseInput &pressure = kLoadCaseInputs[inputIndex("pressure")];
-    m_spinButton1->upButton()->setAccessibleName(stepName("operating pressure up", pressure));
-    m_spinButton1->downButton()->setAccessibleName(stepName("operating pressure down", pressure));
     m_efx = control<QLineEdit>("efx");
     m_efy = control<QLineEdit>("efy");
     m_efz = control<QLineEdit>("efz");
@@ -387,12 +414,6 @@ void TForm2::buildInputPages()
         m_es[i] = control<QLineEdit>(leverNames[i]);
     m_ehub = control<QLineEdit>("ehub");
     m_ev = control<StepEdit>("ev");
-    const LoadCaseInput &speed = kLoadCaseInputs[inputIndex("speed")];
-    m_ev->setRange(int(speed.steps.minimum), int(speed.steps.maximum));
-    m_ev->setSingleStep(int(speed.steps.step));
-    m_ev->setValue(0);
-    m_ev->upButton()->setAccessibleName(stepName("speed up", speed));
-    m_ev->downButton()->setAccessibleName(stepName("speed down", speed));
     m_speedAnimation = control<TAnimated>("SpeedAnimation");
     m_ewaagrecht = control<QRadioButton>("ewaagrecht");
     m_radioButton2 = control<QRadioButton>("RadioButton2");
@@ -508,10 +529,25 @@ void TForm2::connectHandlers()
     }
     m_leave->watchGroup(m_groupBox2, [this] { handle(&TForm2::GroupBox2Exit); });
 
-    connect(m_spinButton1, &SpinButton::upClicked, this,
-            [this] { handle(&TForm2::SpinButton1UpClick); });
-    connect(m_spinButton1, &SpinButton::downClicked, this,
-            [this] { handle(&TForm2::SpinButton1DownClick); });
+    // The form's stepper keeps its handlers' names; any other steps its input by the table.
+    using Steps = std::pair<void (TForm2::*)(), void (TForm2::*)()>;
+    const std::map<const SpinButton *, Steps> namedSteps = {
+        {m_spinButton1, {&TForm2::SpinButton1UpClick, &TForm2::SpinButton1DownClick}}};
+    for (const auto &[stepper, input] : m_steppers) {
+        if (const auto named = namedSteps.find(stepper); named != namedSteps.end()) {
+            const Steps handlers = named->second;
+            connect(stepper, &SpinButton::upClicked, this,
+                    [this, handlers] { handle(handlers.first); });
+            connect(stepper, &SpinButton::downClicked, this,
+                    [this, handlers] { handle(handlers.second); });
+            continue;
+        }
+        const std::size_t stepped = input;
+        connect(stepper, &SpinButton::upClicked, this,
+                [this, stepped] { handle([this, stepped] { stepInput(stepped, +1); }); });
+        connect(stepper, &SpinButton::downClicked, this,
+                [this, stepped] { handle([this, stepped] { stepInput(stepped, -1); }); });
+    }
 
     connect(m_eged, &QCheckBox::clicked, this, [this] { handle(&TForm2::egedClick); });
     connect(m_egef, &QCheckBox::clicked, this, [this] { handle(&TForm2::egefClick); });

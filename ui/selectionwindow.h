@@ -35,6 +35,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -188,6 +190,12 @@ private:
     // The grids' ways into the details window, and what follows each calculation.
     void connectDetails();
     void refreshDetails();
+    // What the details window shows of a model: its breakdown, worked out now
+    // from the load case the grids show, and the first suitable models.
+    SelectionBreakdown shownBreakdown(CatalogueSlot at) const;
+    void showInDetails(CatalogueSlot at);
+    // A model row's verdict in a line, as its tooltip says it.
+    QString verdictTip(int family, int row) const;
     void connectRecordButtons();
     void followRow(int family, int row);
     std::optional<CatalogueSlot> modelInRow(int family, int row) const;
@@ -203,7 +211,8 @@ private:
     void storeInput(QWidget *control);
     // The text of an input as its field shows it; empty for inputs without one.
     QString inputText(const LoadCaseInput &input) const;
-    void stepPressure(int direction); // +1 up, -1 down
+    // One step of a number field's stepper (+1 up, -1 down) within its input's range.
+    void stepInput(std::size_t input, int direction);
     void setAnimationInterval();
     // The control receiving the focus while a leave handler runs.
     static QWidget *receivingControl();
@@ -241,7 +250,13 @@ private:
     std::array<ResultGrid *, kFamilyCount> m_grids{};
     LeaveWatcher *m_leave = nullptr;
     ModelDetailsWindow *m_details = nullptr;
-    SelectionBreakdown m_breakdown; // of the results the grids show
+    // The load case as the grids show it rated, also after a later entry could
+    // not be rated: what their tooltips and the details window explain.
+    SelectionState m_rated;
+    // Whether the result tables are a calculation's: Initialisierung's rate nothing.
+    bool m_resultsRated = false;
+    // The first model of each family (from 1) that the grids show as suitable.
+    std::array<std::optional<CatalogueSlot>, kFamilyCount + 1> m_firstSuitable{};
 
     QToolButton *m_print = nullptr;
     QToolButton *m_printerSetup = nullptr;
@@ -253,6 +268,8 @@ private:
     QCheckBox *m_eged = nullptr;
     QCheckBox *m_egef = nullptr;
     SpinButton *m_spinButton1 = nullptr;
+    // Every stepper beside a number field, with the input it steps.
+    std::vector<std::pair<SpinButton *, std::size_t>> m_steppers;
     QLineEdit *m_efx = nullptr;
     QLineEdit *m_efy = nullptr;
     QLineEdit *m_efz = nullptr;

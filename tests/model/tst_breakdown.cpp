@@ -2,13 +2,16 @@
 // the results it explains against the calculation itself, bit for bit, over
 // thousands of load cases.
 #include "breakdown.h"
+#include "breakdownrows.h"
 #include "loadcasefixture.h"
 #include "randomloadcases.h"
 #include "resulttexts.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 
 using namespace korvix;
 using namespace randomloadcases;
@@ -406,6 +409,10 @@ void TestBreakdown::sameResultsAsTheCalculation()
         cases.make(random, state);
         state.Speed = random() % 4 == 0 ? 0.0 : uniform(random, 0, 2.5);
         const SelectionBreakdown breakdown = explainSelection(state);
+        // One model explained alone, a different one each case, as a window asks for it.
+        std::optional<ModelBreakdown> alone;
+        if (!breakdown.models.empty())
+            alone = explainModel(state, breakdown.models[std::size_t(i) % 36].at);
         std::string error;
         try {
             Berechnung(state);
@@ -419,6 +426,19 @@ void TestBreakdown::sameResultsAsTheCalculation()
             continue;
         }
         QCOMPARE(breakdown.models.size(), std::size_t(36));
+        QVERIFY(alone);
+        const ModelBreakdown &whole = *breakdown.find(alone->at);
+        QCOMPARE(alone->designation, whole.designation);
+        QCOMPARE(verdictLine(*alone), verdictLine(whole));
+        const auto rowsAlone = breakdownRows(*alone), rowsWhole = breakdownRows(whole);
+        QVERIFY2(std::ranges::equal(rowsAlone, rowsWhole,
+                                    [](const BreakdownRow &a, const BreakdownRow &b) {
+                                        return a.what == b.what && a.value == b.value &&
+                                               a.unit == b.unit && a.heading == b.heading;
+                                    }),
+                 qPrintable(QStringLiteral("case %1").arg(i)));
+        compareBits(alone->utilisation, whole.utilisation, "utilisation", whole.at, i);
+        compareBits(alone->deflectionValue, whole.deflectionValue, "deflection", whole.at, i);
         for (const ModelBreakdown &m : breakdown.models) {
             compareBits(m.loadFactor, entryAt(state.LoadFactor, m.at), "LoadFactor", m.at, i);
             compareBits(m.maxSpeed, entryAt(state.MaxSpeed, m.at), "MaxSpeed", m.at, i);

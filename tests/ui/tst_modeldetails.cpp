@@ -34,6 +34,7 @@ private slots:
     void keysHandTheKeyboardOverAndBack_data();
     void keysHandTheKeyboardOverAndBack();
     void rowsCarryTheirVerdict();
+    void anEntryExplainsOnlyWhatIsShown();
     void everyPartIsNamed();
     void saysWhatWouldMakeItFit();
 
@@ -199,6 +200,59 @@ void TestModelDetails::rowsCarryTheirVerdict()
         m_form->resultGrid(2)->item(3, 0)->toolTip().startsWith("suitable: load capacity 28 %"));
     QVERIFY(lite->item(1, 0)->toolTip().isEmpty()); // an empty slot
     QVERIFY(lite->item(0, 0)->toolTip().isEmpty()); // the header
+}
+
+void TestModelDetails::anEntryExplainsOnlyWhatIsShown()
+{
+    // The models explained since it was last asked.
+    std::uint64_t counted = modelsExplainedOnThisThread();
+    const auto explainedSince = [&counted] {
+        const int count = int(modelsExplainedOnThisThread() - counted);
+        counted = modelsExplainedOnThisThread();
+        return count;
+    };
+    // An entry into the field that has the keyboard, taken by Tab.
+    const auto enter = [](const QString &text) {
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(field);
+        typeInto(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    // The verdict as the breakdown of every model gives it; not counted.
+    const auto wholeVerdict = [this, &counted](CatalogueSlot at) {
+        const SelectionBreakdown whole = explainSelection(m_form->state());
+        counted = modelsExplainedOnThisThread();
+        return QString::fromStdString(verdictLine(*whole.find(at)));
+    };
+
+    enter("30"); // the mass
+    QCOMPARE(explainedSince(), 0);
+    // A tooltip asked for explains its own model, and says what the whole breakdown says.
+    const ResultGrid *grid = m_form->resultGrid(2);
+    for (int row : {3, 5}) {
+        const QString tip = grid->item(row, 1)->toolTip();
+        QCOMPARE(explainedSince(), 1);
+        QCOMPARE(tip, wholeVerdict({2, row}));
+    }
+
+    m_form->openDetails(2, 3);
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    QVERIFY(details);
+    QCOMPARE(explainedSince(), 1);
+    const QString before = details->verdict()->text();
+    enter("400"); // l1
+    QCOMPARE(explainedSince(), 1);
+    QCOMPARE(details->verdict()->text(), wholeVerdict({2, 3}));
+    QVERIFY(details->verdict()->text() != before);
+    // The first suitable models still link to their own breakdowns.
+    const SelectionBreakdown whole = explainSelection(m_form->state());
+    const std::optional<CatalogueSlot> first = whole.recommended[2];
+    QVERIFY(first);
+    QVERIFY(QMetaObject::invokeMethod(
+        details->firstSuitable(), "linkActivated",
+        Q_ARG(QString, QString("%1/%2").arg(first->family).arg(first->slot))));
+    QCOMPARE(details->model(), first);
+    QCOMPARE(details->verdict()->text(), QString::fromStdString(verdictLine(*whole.find(*first))));
 }
 
 void TestModelDetails::everyPartIsNamed()

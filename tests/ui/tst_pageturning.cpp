@@ -61,7 +61,7 @@ private slots:
 private:
     template <typename T = QWidget> T *find(const char *name) const
     {
-        return m_form->findChild<T *>(QLatin1String(name));
+        return findControl<T>(m_form.get(), name);
     }
     Notebook *notebook() const { return m_form->inputNotebook(); }
     void focusOnPage(QWidget *w)

@@ -1,10 +1,12 @@
 #include "uitest.h"
 
+#include "arrowbuttons.h"
 #include "catalogue.h"
 #include "help.h"
 #include "loadcaseinputs.h"
 #include "modeldetails.h"
 #include "notebook.h"
+#include "numbertext.h"
 #include "resultgrid.h"
 #include "resulttexts.h"
 #include "selectionlayout.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 #include <map>
@@ -28,14 +31,27 @@ using namespace korvix::test;
 
 namespace {
 
-// Which variable each numeric field writes, by the window's table and the table of inputs.
-const std::map<QString, StoredReal SelectionState::*> kFieldVariables = [] {
-    std::map<QString, StoredReal SelectionState::*> variables;
+// The number fields by their names, by the window's table and the table of inputs.
+const std::map<QString, const Placement *> kNumberFields = [] {
+    std::map<QString, const Placement *> fields;
     for (const Placement &p : inputPlacements()) {
         const LoadCaseInput *input = p.input ? findInput(p.input) : nullptr;
-        if (input && input->kind == InputKind::Number)
-            variables[QLatin1String(p.name)] = input->number;
+        if (input && input->kind == InputKind::Number && p.kind == ControlKind::Edit)
+            fields[QLatin1String(p.name)] = &p;
     }
+    return fields;
+}();
+
+const LoadCaseInput &inputOf(const Placement &p)
+{
+    return *findInput(p.input);
+}
+
+// Which variable each number field writes.
+const std::map<QString, StoredReal SelectionState::*> kFieldVariables = [] {
+    std::map<QString, StoredReal SelectionState::*> variables;
+    for (const auto &[name, p] : kNumberFields)
+        variables[name] = inputOf(*p).number;
     return variables;
 }();
 
@@ -86,6 +102,8 @@ private slots:
     void clickIntoInactiveWindowTakesTheEntry();
     void gridsFollowTheEntries();
     void speedStepsStoreTheSpeed();
+    void steppersKeepToTheirInputs_data();
+    void steppersKeepToTheirInputs();
     void numbersShowCLocaleDigits_data();
     void numbersShowCLocaleDigits();
     void checkBoxesStoreTheirFlags();
@@ -104,10 +122,7 @@ private slots:
 private:
     template <typename T = QWidget> T *find(const char *name) const
     {
-        T *w = m_form->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qWarning("no control named %s", name);
-        return w;
+        return findControl<T>(m_form.get(), name);
     }
 
     // Shows the page of either notebook that holds the control.
@@ -122,6 +137,7 @@ private:
     // Shows the field's page and types over what the field holds.
     void enter(QLineEdit *field, const QString &text)
     {
+        QVERIFY2(field, "no field to enter into");
         Notebook *book = m_form->inputNotebook();
         book->setCurrentPage(book->indexOf(field->parentWidget()));
         typeInto(field, text);
@@ -255,7 +271,14 @@ void TestSelectionWindow::everyInputHasItsControls()
         const ControlKind kind = input.kind == InputKind::Speed  ? ControlKind::StepEdit
                                  : input.kind == InputKind::Flag ? ControlKind::CheckBox
                                                                  : ControlKind::Edit;
-        QVERIFY2(controls.size() == 1 && controls[0].first == kind, key);
+        std::vector<ControlKind> expected = {kind};
+        // A number with steps has arrows beside its field.
+        if (input.kind == InputKind::Number && input.steps.step > 0)
+            expected.push_back(ControlKind::Stepper);
+        std::vector<ControlKind> kinds;
+        for (const auto &[controlKind, word] : controls)
+            kinds.push_back(controlKind);
+        QVERIFY2(kinds == expected, key);
     }
 }
 
@@ -333,25 +356,29 @@ void TestSelectionWindow::eachFieldWritesItsVariableAndRefusesOverflow()
 {
     QFETCH(QString, field);
     ErrorRecorder errors(m_form->services());
-    auto *edit = m_form->findChild<QLineEdit *>(field);
+    auto *edit = find<QLineEdit>(qPrintable(field));
+    const Placement &placement = *kNumberFields.at(field);
     const SelectionState before = m_form->state();
 
-    enter(edit, "12");
+    // As much of 12 as the field lets the user type.
+    const QString typed = QStringLiteral("12").left(placement.maxLength);
+    enter(edit, typed);
     QTest::keyClick(edit, Qt::Key_Tab);
     for (const auto &[name, variable] : kFieldVariables) {
-        const double expected = name == field ? 12.0 : double(before.*variable);
+        const double expected = name == field ? typed.toDouble() : double(before.*variable);
         QVERIFY2(m_form->state().*variable == expected, qPrintable(name));
     }
     QVERIFY(errors.messages().isEmpty());
 
-    // The pressure field is too short to type a number out of range.
-    if (field == "edtBetriebsdruck")
+    // A field too short for it cannot be given a number out of range.
+    const QString overflow = QStringLiteral("9e99");
+    if (placement.maxLength < overflow.size())
         return;
-    enter(edit, "9e99");
+    enter(edit, overflow);
     QTest::keyClick(edit, Qt::Key_Tab);
     QCOMPARE(errors.messages(), QStringList{kOverflowText});
-    QCOMPARE(m_form->state().*kFieldVariables.at(field), 12.0);
-    QCOMPARE(edit->text(), QString("9e99"));
+    QCOMPARE(m_form->state().*kFieldVariables.at(field), typed.toDouble());
+    QCOMPARE(edit->text(), overflow);
 }
 
 void TestSelectionWindow::errorLeavesTheWindowUsable()
@@ -524,6 +551,68 @@ void TestSelectionWindow::speedStepsStoreTheSpeed()
     QTest::keyClick(ev, Qt::Key_Up);
     QCOMPARE(ev->value(), 2000);
     QCOMPARE(m_form->state().Speed, 2.0);
+}
+
+void TestSelectionWindow::steppersKeepToTheirInputs_data()
+{
+    QTest::addColumn<QString>("stepper");
+    for (const Placement &p : inputPlacements())
+        if (p.kind == ControlKind::Stepper)
+            QTest::newRow(p.name) << QString(p.name);
+}
+
+void TestSelectionWindow::steppersKeepToTheirInputs()
+{
+    // The arrows beside a number field step it within its input's range, by its step.
+    QFETCH(QString, stepper);
+    const auto placements = inputPlacements();
+    const auto placed = [&](auto matches) {
+        const auto found = std::ranges::find_if(placements, matches);
+        return found == placements.end() ? nullptr : &*found;
+    };
+    const Placement *arrows = placed([&](const Placement &p) { return p.name == stepper; });
+    QVERIFY(arrows && arrows->input);
+    const LoadCaseInput &input = inputOf(*arrows);
+    const InputSteps &steps = input.steps;
+    QVERIFY2(input.kind == InputKind::Number && steps.step > 0, arrows->input);
+    const Placement *fieldPlacement = placed([&](const Placement &p) {
+        return p.kind == ControlKind::Edit && p.input && inputOf(p).key == input.key;
+    });
+    QVERIFY2(fieldPlacement, "no field beside the arrows");
+    auto *field = find<QLineEdit>(fieldPlacement->name);
+    auto *buttons = find<SpinButton>(arrows->name);
+    showPageOf(field);
+
+    const auto shown = [&](double value) {
+        return QString::fromStdString(FormatFixed(value, 0, steps.decimals));
+    };
+    const auto unit = QString::fromUtf8(input.unit);
+    const auto step = QString::fromStdString(shortestText(steps.step));
+    QCOMPARE(buttons->upButton()->accessibleName(),
+             QStringLiteral("%1 up %2 %3").arg(arrows->text, step, unit));
+    QCOMPARE(buttons->downButton()->accessibleName(),
+             QStringLiteral("%1 down %2 %3").arg(arrows->text, step, unit));
+
+    struct Click
+    {
+        double from;
+        bool up;
+        double to;
+    };
+    const Click clicks[] = {
+        {steps.minimum, false, steps.minimum},
+        {steps.minimum, true, steps.valueOf(1)},
+        {steps.maximum, true, steps.maximum},
+        {steps.maximum, false, steps.valueOf(steps.count() - 1)},
+    };
+    for (const Click &click : clicks) {
+        field->setText(shown(click.from));
+        QTest::mouseClick(click.up ? buttons->upButton() : buttons->downButton(), Qt::LeftButton);
+        const QString where = shown(click.from) + (click.up ? " up" : " down");
+        QVERIFY2(field->text() == shown(click.to), qPrintable(where + ": " + field->text()));
+        QVERIFY2(qAbs(m_form->state().*input.number - click.to) <= steps.step * 1e-9,
+                 qPrintable(where));
+    }
 }
 
 void TestSelectionWindow::numbersShowCLocaleDigits_data()
@@ -743,10 +832,12 @@ void TestSelectionWindow::accessibleNames()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QCOMPARE(find(qPrintable(control))->accessibleName(), name);
-    // Every field names its quantity and unit, not only its symbol.
-    for (const auto &[field, variable] : kFieldVariables) {
-        const QString fieldName = m_form->findChild<QWidget *>(field)->accessibleName();
-        QVERIFY2(fieldName.contains(" in "), qPrintable(field + ": " + fieldName));
+    // Every field names its quantity and the unit of its input, not only its symbol.
+    for (const auto &[field, p] : kNumberFields) {
+        const QString fieldName = find(qPrintable(field))->accessibleName();
+        const QString unit = QString::fromUtf8(inputOf(*p).unit);
+        QVERIFY2(fieldName.size() > unit.size() + 4 && fieldName.endsWith(" in " + unit),
+                 qPrintable(field + ": " + fieldName));
     }
 }
 

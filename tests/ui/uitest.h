@@ -131,9 +131,23 @@ template <typename Checks> void checkWhileModal(QObject *context, Checks checks)
     });
 }
 
+// The control of that name in a window. A missing one fails the test with its
+// name and a stand-in comes back, so that the checks that follow end the test
+// function, not the whole test program.
+template <typename T> T *findControl(const QObject *window, const char *name)
+{
+    if (T *found = window->findChild<T *>(QLatin1String(name)))
+        return found;
+    QTest::qFail(qPrintable(QStringLiteral("no control named %1").arg(QLatin1String(name))),
+                 __FILE__, __LINE__);
+    static T *const standIn = new T;
+    return standIn;
+}
+
 // Puts the focus into the field, selects what it holds and types over it.
 inline void typeInto(QLineEdit *field, const QString &text)
 {
+    QVERIFY2(field, "no field to type into");
     field->setFocus(Qt::MouseFocusReason);
     field->selectAll();
     if (text.isEmpty())
