@@ -85,17 +85,23 @@ std::optional<double> dynamicFactorAt(SelectionState &s, const ModelRecord &mode
     }
 }
 
-void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBreakdown &m)
+void explainSpeed(const SelectionState &given, SelectionState &s, ModelBreakdown &m)
 {
     const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
-    if (hasNoCushioning(m.at)) {
+    m.speedRule = speedRuleBeforeSearch(s.MassCushionedExternally, hasNoCushioning(model));
+    m.loadFactor = loadFactorUnder(m.speedRule, m.staticLoad);
+    switch (m.speedRule) {
+    case SpeedRule::CushionedExternally:
+        m.maxSpeed = kSpeedCeiling;
+        return;
+    case SpeedRule::NotRated:
         m.withoutCushioning = true;
-        m.speedRule = SpeedRule::NotRated;
-        m.loadFactor = kOverloadMarker;
         m.maxSpeed = entryAt(given.MaxSpeed, m.at); // not written, not shown
         return;
+    case SpeedRule::SpeedSearch:
+    case SpeedRule::CushioningCurve:
+        break;
     }
-    m.speedRule = SpeedRule::SpeedSearch;
     const SpeedSearchStop stop = searchPermissibleSpeed(s, model, m.staticLoad);
     m.maxSpeed = stop.speed;
     if (model.CushionLength == 0)
@@ -113,13 +119,14 @@ void explainSpeedSearch(const SelectionState &given, SelectionState &s, ModelBre
     search.loadFactorAtEnteredSpeed = dynamicFactorAt(s, model, m.staticLoad, s.Speed);
 }
 
-void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, ModelBreakdown &m)
+void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, double mass,
+                  ModelBreakdown &m)
 {
     const int curve = cushioningCurveOf(m.at);
-    if (m.speedRule != SpeedRule::SpeedSearch || curve < 0)
+    if (m.speedRule != SpeedRule::SpeedSearch || !curveRunsFor(curve, mass))
         return;
     m.cushioningCurve = curves[curve];
-    if (m.cushioningCurve->speed < m.maxSpeed) {
+    if (curveCaps(m.cushioningCurve->speed, m.maxSpeed)) {
         m.maxSpeed = m.cushioningCurve->speed;
         m.speedRule = SpeedRule::CushioningCurve;
     }
@@ -467,19 +474,13 @@ void explainAll(const SelectionState &given, SelectionState &s, std::vector<Mode
     const WeightParts weight = weightParts(s, terms.weight);
     for (ModelBreakdown &m : models)
         explainStatics(given.ModelCatalogue, s, terms, weight, m);
-    for (ModelBreakdown &m : models) {
-        if (s.MassCushionedExternally) {
-            m.speedRule = SpeedRule::CushionedExternally;
-            m.maxSpeed = kSpeedCeiling;
-        } else {
-            explainSpeedSearch(given, s, m);
-        }
-    }
+    for (ModelBreakdown &m : models)
+        explainSpeed(given, s, m);
     // The curves only ever lower a speed, after every search has run.
-    if (s.Mass > 0) {
+    if (curvesRunAt(s.Mass)) {
         const auto curves = cushioningCurveSpeeds(s);
         for (ModelBreakdown &m : models)
-            explainCurve(curves, m);
+            explainCurve(curves, s.Mass, m);
     }
     ProfileSupports profiles(s.Stroke);
     for (ModelBreakdown &m : models)

@@ -11,9 +11,13 @@ namespace korvix {
 struct CatalogueEntry
 {
     CatalogueSlot slot;
+    double bore; // mm
     ModelRecord record;
 };
 std::span<const CatalogueEntry> catalogueEntries();
+
+// The bore in mm of the built-in model in a slot; 0 for an empty slot.
+double boreOf(CatalogueSlot at);
 
 // Resets the load-case settings that have defaults (flags, positions, pressure),
 // sets every MaxSpeed entry to 2.0 and fills the catalogue. Leaves every other

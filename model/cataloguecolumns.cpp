@@ -31,6 +31,8 @@ CatalogueColumns makeColumns()
         c.cushionLength[i] = m.CushionLength;
         c.cushionForceFactor[i] = m.CushionForceFactor;
         c.massPerMetre[i] = m.MassPerMetre;
+        c.withoutCushioning[i] = hasNoCushioning(m);
+        c.curve[i] = cushioningCurveOf(entries[i].slot);
         c.speedEstimate[i] = speedEstimateConstants(m);
         c.inertia[0][i] = m.InertiaNormal;
         c.inertia[1][i] = m.InertiaLateral;
@@ -74,8 +76,6 @@ CatalogueColumns makeColumns()
             range([&](int i) { return c.ownWeightFactor[i] / c.ownWeightDivisor[side][i]; },
                   kDeflectedModelCount);
     }
-    for (int curve = 0; curve < kCushioningCurveCount; ++curve)
-        c.curveSlots[curve] = korvix::curveSlots(curve);
 
     int empty = 0;
     forEachSlot([&](int family, int slot) {

@@ -13,9 +13,8 @@ namespace korvix {
 
 inline constexpr int kCatalogueModelCount = 36;
 
-// Models in the order of family and slot. The first three are the light models
-// without cushioning, the last four the precision family, whose deflection is
-// never computed.
+// Models in the order of family and slot. The last four are the precision
+// family, whose deflection is never computed.
 struct CatalogueColumns
 {
     template <typename T> using Column = std::array<T, kCatalogueModelCount>;
@@ -44,14 +43,14 @@ struct CatalogueColumns
     FactorRange perPointLoad[2];
     FactorRange perOwnWeight[2];
 
-    std::array<CurveSlots, kCushioningCurveCount> curveSlots;
+    Column<bool> withoutCushioning; // of its own
+    Column<int> curve;              // that limits the model, -1 for none
 
     // The first model with the same profile (inertia and mass per metre): its
     // centre supports are the same and searched once (bench_calculation longestStroke).
     Column<int> sameProfileAs[2];
 };
 
-inline constexpr int kFirstCushionedModel = 3;
 inline constexpr int kDeflectedModelCount = kCatalogueModelCount - 4;
 
 const CatalogueColumns &catalogueColumns();

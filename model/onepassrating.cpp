@@ -172,7 +172,9 @@ void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r
     };
     int lastModel = -1;
     int lastTrial = 0;
-    for (int i = kFirstCushionedModel; i < kModels; ++i) {
+    for (int i = 0; i < kModels; ++i) {
+        if (m.withoutCushioning[i])
+            continue;
         const SpeedEstimate estimate =
             speedEstimate(m.speedEstimate[i], mass, l1, l3, lever, r.loadFactor[i]);
         // Moments that are 0 or far above the smallest stored value need no
@@ -212,8 +214,7 @@ void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r
     }
     if (lastModel >= 0)
         exactTrial(lastModel, lastTrial);
-    // The curves take the logarithm of the mass, which only a positive mass has.
-    if (s.Mass > 0) {
+    if (curvesRunAt(s.Mass)) {
         const double logOfMass = std::log(mass);
         for (int curve = 0; curve < kCushioningCurveCount; ++curve)
             r.curveSpeed[curve] = watch.keep(curveSpeedOf(curve, mass, logOfMass));
@@ -265,24 +266,19 @@ void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const L
 void writeSpeeds(const CatalogueColumns &m, SelectionState &s, const Ratings &r,
                  const StoreWatch &watch)
 {
-    for (int i = kFirstCushionedModel; i < kModels; ++i)
-        entryAt(s.MaxSpeed, m.slot[i]) = watch.cleared(r.maxSpeed[i]);
-    // A slot without a model has no cushioning: no speed; the light family's
-    // first slots are not searched.
-    for (const CatalogueSlot at : m.emptySlot) {
-        if (at.family != familyNumber(ModelFamily::Lite))
-            entryAt(s.MaxSpeed, at) = 0.0;
+    for (int i = 0; i < kModels; ++i) {
+        if (m.withoutCushioning[i])
+            continue; // ruled out: its speed is not written
+        const int curve = m.curve[i];
+        double speed = r.maxSpeed[i];
+        if (curveRunsFor(curve, s.Mass) && curveCaps(r.curveSpeed[curve], speed))
+            speed = r.curveSpeed[curve];
+        entryAt(s.MaxSpeed, m.slot[i]) = watch.cleared(speed);
     }
-    if (s.Mass > 0) {
-        for (int curve = 0; curve < kCushioningCurveCount; ++curve) {
-            const CurveSlots &limited = m.curveSlots[curve];
-            const double speed = r.curveSpeed[curve];
-            for (int j = 0; j < limited.count; ++j) {
-                StoredReal &maxSpeed = entryAt(s.MaxSpeed, limited.slots[j]);
-                if (speed < maxSpeed)
-                    maxSpeed = speed;
-            }
-        }
+    // A slot without a model has no cushioning: no speed.
+    for (const CatalogueSlot at : m.emptySlot) {
+        if (!keepsItsSpeed(at))
+            entryAt(s.MaxSpeed, at) = 0.0;
     }
     s.TrialSpeed = r.trialSpeed;
 }
@@ -325,13 +321,10 @@ bool rateInOnePass(SelectionState &s)
         return false;
 
     // Every value is known to be kept as it is: from here on nothing throws.
-    if (!cushionedOutside) {
-        // The first three light models have no cushioning of their own.
-        for (int i = 0; i < kFirstCushionedModel; ++i)
-            r.loadFactor[i] = kOverloadMarker;
+    for (int i = 0; i < kModels; ++i) {
+        const SpeedRule rule = speedRuleBeforeSearch(cushionedOutside, m.withoutCushioning[i]);
+        entryAt(s.LoadFactor, m.slot[i]) = watch.cleared(loadFactorUnder(rule, r.loadFactor[i]));
     }
-    for (int i = 0; i < kModels; ++i)
-        entryAt(s.LoadFactor, m.slot[i]) = watch.cleared(r.loadFactor[i]);
     for (const CatalogueSlot at : m.emptySlot)
         entryAt(s.LoadFactor, at) = r.emptyLoadFactor;
     s.MomentX = r.momentX;
