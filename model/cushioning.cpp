@@ -121,7 +121,7 @@ void rateSpeeds(SelectionState &s)
         return;
     }
     const auto ruleOf = [&](int family, int slot) {
-        return speedRuleBeforeSearch(false,
+        return speedRuleBeforeSearch(s.MassCushionedExternally,
                                      hasNoCushioning(entryAt(s.ModelCatalogue, family, slot)));
     };
     for (int family = 1; family <= kFamilyCount; ++family) {

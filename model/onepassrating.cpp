@@ -151,7 +151,10 @@ void rateStatically(const CatalogueColumns &m, const SelectionState &s, const Lo
 
 // The speed search of every cushioned model, trial for trial as the search one
 // model at a time takes it, so the same trials are evaluated and the last one
-// leaves the same working values.
+// leaves the same working values. A second writing of that search and of its
+// trial, dynamicLoadFactor, over the columns and into the pass's ratings
+// (bench_calculation typicalCase, slowestSpeedSearch); tst_calculation holds
+// the two to the same bits over the digest's cases.
 void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r, StoreWatch &watch)
 {
     const double mass = s.Mass;
@@ -223,7 +226,9 @@ void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r
 }
 
 // The sag over the whole stroke of every model that has one computed, and the
-// centre supports once for each profile that needs them.
+// centre supports once for each profile that needs them: spanDeflection with
+// the divisors the columns hold, the stroke's powers formed once for all
+// models (bench_calculation typicalCase, longestStroke).
 void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const LoadCaseTerms &c,
                      Ratings &r, StoreWatch &watch)
 {
