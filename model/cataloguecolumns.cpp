@@ -31,7 +31,8 @@ CatalogueColumns makeColumns()
         c.cushionLength[i] = m.CushionLength;
         c.cushionForceFactor[i] = m.CushionForceFactor;
         c.massPerMetre[i] = m.MassPerMetre;
-        c.withoutCushioning[i] = hasNoCushioning(m);
+        CatalogueColumns::Models &rule = hasNoCushioning(m) ? c.withoutCushioning : c.cushioned;
+        rule.index[rule.count++] = i;
         c.curve[i] = cushioningCurveOf(entries[i].slot);
         c.speedEstimate[i] = speedEstimateConstants(m);
         c.inertia[0][i] = m.InertiaNormal;
@@ -84,6 +85,8 @@ CatalogueColumns makeColumns()
             occupied = occupied || at == CatalogueSlot{family, slot};
         if (!occupied)
             c.emptySlot[empty++] = {family, slot};
+        if (!occupied && !keepsItsSpeed({family, slot}))
+            c.speedlessSlot[c.speedlessSlotCount++] = {family, slot};
     });
     return c;
 }

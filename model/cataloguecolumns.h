@@ -43,8 +43,19 @@ struct CatalogueColumns
     FactorRange perPointLoad[2];
     FactorRange perOwnWeight[2];
 
-    Column<bool> withoutCushioning; // of its own
-    Column<int> curve;              // that limits the model, -1 for none
+    // The models by their speed rule, as lists of indices: a loop over a list
+    // in place of a test on every model (bench_calculation typicalCase).
+    struct Models
+    {
+        Column<int> index;
+        int count = 0;
+    };
+    Models cushioned;         // their speed is searched
+    Models withoutCushioning; // of their own: ruled out unless the mass is cushioned externally
+    Column<int> curve;        // that limits the model, -1 for none
+    // The empty slots whose speed is written (as 0): all but those that keep theirs.
+    std::array<CatalogueSlot, kFamilyCount * kSlotCount - kCatalogueModelCount> speedlessSlot;
+    int speedlessSlotCount = 0;
 
     // The first model with the same profile (inertia and mass per metre): its
     // centre supports are the same and searched once (bench_calculation longestStroke).

@@ -35,28 +35,25 @@ struct CurvesOfModels
     std::array<CurveSlots, kCushioningCurveCount> slotsOfCurve;
 };
 
-const CurvesOfModels &curvesOfModels()
+CurvesOfModels makeCurvesOfModels()
 {
-    static const CurvesOfModels made = [] {
-        CurvesOfModels m{};
-        for (auto &row : m.curveOfSlot)
-            row.fill(-1);
-        for (const CatalogueEntry &entry : catalogueEntries()) {
-            if (entry.slot.family == familyNumber(ModelFamily::Lite))
+    CurvesOfModels m{};
+    for (auto &row : m.curveOfSlot)
+        row.fill(-1);
+    for (const CatalogueEntry &entry : catalogueEntries()) {
+        if (entry.slot.family == familyNumber(ModelFamily::Lite))
+            continue; // no curve limits the light family
+        for (int c = 0; c < kCushioningCurveCount; ++c) {
+            if (kCushioningCurves[c].bore != entry.bore)
                 continue;
-            for (int c = 0; c < kCushioningCurveCount; ++c) {
-                if (kCushioningCurves[c].bore != entry.bore)
-                    continue;
-                entryAt(m.curveOfSlot, entry.slot) = c;
-                CurveSlots &slots = m.slotsOfCurve[c];
-                assert(slots.count < int(slots.slots.size()));
-                slots.slots[slots.count++] = entry.slot;
-            }
-            assert(entryAt(m.curveOfSlot, entry.slot) >= 0); // every bore has its curve
+            entryAt(m.curveOfSlot, entry.slot) = c;
+            CurveSlots &slots = m.slotsOfCurve[c];
+            assert(slots.count < int(slots.slots.size()));
+            slots.slots[slots.count++] = entry.slot;
         }
-        return m;
-    }();
-    return made;
+        assert(entryAt(m.curveOfSlot, entry.slot) >= 0); // every bore has its curve
+    }
+    return m;
 }
 
 // The speed a curve allows for the mass; 0 above its mass limit.
@@ -110,7 +107,9 @@ CurveSpeedBounds curveSpeedBounds(int c, double speed)
 
 const CurveSlots &curveSlots(int c)
 {
-    return curvesOfModels().slotsOfCurve[c];
+    static const std::array<CurveSlots, kCushioningCurveCount> slotsOfCurve =
+        makeCurvesOfModels().slotsOfCurve;
+    return slotsOfCurve[c];
 }
 
 void rateSpeeds(SelectionState &s)
@@ -148,7 +147,10 @@ void rateSpeeds(SelectionState &s)
 
 int cushioningCurveOf(CatalogueSlot at)
 {
-    return entryAt(curvesOfModels().curveOfSlot, at);
+    // The table itself made on first use: no call on the way to it, as the
+    // breakdown asks for every model's curve (bench_calculation explainTypicalCase).
+    static const FamilySlotTable<int> curveOfSlot = makeCurvesOfModels().curveOfSlot;
+    return entryAt(curveOfSlot, at);
 }
 
 CurveSpeed cushioningCurveSpeed(int c, double mass)

@@ -175,9 +175,8 @@ void searchSpeeds(const CatalogueColumns &m, const SelectionState &s, Ratings &r
     };
     int lastModel = -1;
     int lastTrial = 0;
-    for (int i = 0; i < kModels; ++i) {
-        if (m.withoutCushioning[i])
-            continue;
+    for (int j = 0; j < m.cushioned.count; ++j) {
+        const int i = m.cushioned.index[j];
         const SpeedEstimate estimate =
             speedEstimate(m.speedEstimate[i], mass, l1, l3, lever, r.loadFactor[i]);
         // Moments that are 0 or far above the smallest stored value need no
@@ -271,20 +270,23 @@ void rateDeflections(const CatalogueColumns &m, const SelectionState &s, const L
 void writeSpeeds(const CatalogueColumns &m, SelectionState &s, const Ratings &r,
                  const StoreWatch &watch)
 {
-    for (int i = 0; i < kModels; ++i) {
-        if (m.withoutCushioning[i])
-            continue; // ruled out: its speed is not written
-        const int curve = m.curve[i];
-        double speed = r.maxSpeed[i];
-        if (curveRunsFor(curve, s.Mass) && curveCaps(r.curveSpeed[curve], speed))
-            speed = r.curveSpeed[curve];
+    // Each curve's cap, and none (above every speed) where no curve runs: the
+    // rule asked once per curve, not once per model (bench_calculation typicalCase).
+    const double mass = s.Mass;
+    std::array<double, kCushioningCurveCount + 1> capOfCurve; // by curve + 1
+    capOfCurve[0] = HUGE_VAL;                                 // a model without a curve
+    for (int curve = 0; curve < kCushioningCurveCount; ++curve)
+        capOfCurve[curve + 1] = curveRunsFor(curve, mass) ? r.curveSpeed[curve] : HUGE_VAL;
+    // The searched speeds only: a model ruled out has its speed not written.
+    for (int j = 0; j < m.cushioned.count; ++j) {
+        const int i = m.cushioned.index[j];
+        const double cap = capOfCurve[m.curve[i] + 1];
+        const double speed = curveCaps(cap, r.maxSpeed[i]) ? cap : r.maxSpeed[i];
         entryAt(s.MaxSpeed, m.slot[i]) = watch.cleared(speed);
     }
     // A slot without a model has no cushioning: no speed.
-    for (const CatalogueSlot at : m.emptySlot) {
-        if (!keepsItsSpeed(at))
-            entryAt(s.MaxSpeed, at) = 0.0;
-    }
+    for (int j = 0; j < m.speedlessSlotCount; ++j)
+        entryAt(s.MaxSpeed, m.speedlessSlot[j]) = 0.0;
     s.TrialSpeed = r.trialSpeed;
 }
 
@@ -326,10 +328,14 @@ bool rateInOnePass(SelectionState &s)
         return false;
 
     // Every value is known to be kept as it is: from here on nothing throws.
-    for (int i = 0; i < kModels; ++i) {
-        const SpeedRule rule = speedRuleBeforeSearch(cushionedOutside, m.withoutCushioning[i]);
-        entryAt(s.LoadFactor, m.slot[i]) = watch.cleared(loadFactorUnder(rule, r.loadFactor[i]));
+    // The rule changes the load factor of a model without cushioning only.
+    const SpeedRule uncushionedRule = speedRuleBeforeSearch(cushionedOutside, true);
+    for (int j = 0; j < m.withoutCushioning.count; ++j) {
+        double &loadFactor = r.loadFactor[m.withoutCushioning.index[j]];
+        loadFactor = loadFactorUnder(uncushionedRule, loadFactor);
     }
+    for (int i = 0; i < kModels; ++i)
+        entryAt(s.LoadFactor, m.slot[i]) = watch.cleared(r.loadFactor[i]);
     for (const CatalogueSlot at : m.emptySlot)
         entryAt(s.LoadFactor, at) = r.emptyLoadFactor;
     s.MomentX = r.momentX;
