@@ -209,6 +209,25 @@ struct SlotRating
 };
 SlotRating rateSlot(SelectionState &working, const ModelRecord &model, CatalogueSlot at);
 
+// The precision family's deflection is never computed: its tables keep what they hold.
+constexpr bool deflectionIsComputed(int family)
+{
+    return family != familyNumber(ModelFamily::HeavyDutyPrecision);
+}
+
+// Mounted vertically, the profile carries no load across it: no deflection and
+// none supported.
+inline bool profileBends(const SelectionState &state)
+{
+    return state.MountingPosition == MountingPosition::Horizontal;
+}
+
+// Whether a sag over the whole stroke needs centre supports.
+constexpr bool supportsNeeded(double deflection)
+{
+    return deflection > kDeflectionLimit;
+}
+
 // The load across the profile in N: the force along z (or y with the carriage
 // at the side) with the weight where it bears on the carriage.
 double beamLoad(const SelectionState &state, double weight);
@@ -255,5 +274,21 @@ private:
     std::array<Known, kFamilyCount * kSlotCount> m_known;
     int m_count = 0;
 };
+
+// One model's sag over the stroke under a beam load (N), and its centre
+// supports, as the calculation rates a bending profile: the load goes to the
+// state's working value first, then the deflection and, where supports are
+// needed, the supported deflection and the count of centre supports to the
+// values given; where none are needed the supported deflection is 0. Nothing
+// is stored for a model without a profile to bend. Throws FloatingPointError
+// as the stores do.
+struct DeflectionEntries
+{
+    StoredReal &deflection;
+    StoredReal &supportedDeflection;
+    StoredReal &centreSupportCount;
+};
+void rateModelDeflection(SelectionState &state, const ModelRecord &model, double beamLoad,
+                         ProfileSupports &profiles, const DeflectionEntries &into);
 
 } // namespace korvix

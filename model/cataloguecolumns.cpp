@@ -22,6 +22,7 @@ CatalogueColumns makeColumns()
     for (int i = 0; i < kCatalogueModelCount; ++i) {
         const ModelRecord &m = entries[i].record;
         c.slot[i] = entries[i].slot;
+        assert(deflectionIsComputed(c.slot[i].family) == (i < kDeflectedModelCount));
         c.ratedFz[i] = m.RatedFz;
         c.ratedFy[i] = m.RatedFy;
         c.ratedMx[i] = m.RatedMx;

@@ -62,6 +62,7 @@ struct CatalogueColumns
     Column<int> sameProfileAs[2];
 };
 
+// The models whose deflection is computed come first: all but the precision family's four.
 inline constexpr int kDeflectedModelCount = kCatalogueModelCount - 4;
 
 const CatalogueColumns &catalogueColumns();

@@ -234,41 +234,40 @@ const SupportResult &ProfileSupports::of(double beamLoad, double inertia, double
     return added.supports;
 }
 
-namespace {
-
-void rateDeflection(SelectionState &s, double load, ProfileSupports &profiles, int family, int slot)
+void rateModelDeflection(SelectionState &s, const ModelRecord &model, double load,
+                         ProfileSupports &profiles, const DeflectionEntries &into)
 {
-    const ModelRecord &model = entryAt(s.ModelCatalogue, family, slot);
     const double inertia = profileInertia(s, model);
     if (inertia == 0)
         return;
     s.BeamLoad = load;
-    StoredReal &deflection = entryAt(s.Deflection, family, slot);
-    deflection = spanDeflection(s.Stroke, s.BeamLoad, inertia, model.MassPerMetre);
-    if (deflection <= kDeflectionLimit) {
-        entryAt(s.SupportedDeflection, family, slot) = 0.0;
+    into.deflection = spanDeflection(s.Stroke, s.BeamLoad, inertia, model.MassPerMetre);
+    if (!supportsNeeded(into.deflection)) {
+        into.supportedDeflection = 0.0;
         return;
     }
     const SupportResult &supports = profiles.of(s.BeamLoad, inertia, model.MassPerMetre);
-    entryAt(s.SupportedDeflection, family, slot) = supports.supportedDeflection;
-    entryAt(s.CentreSupportCount, family, slot) = supports.spanCount - 1;
+    into.supportedDeflection = supports.supportedDeflection;
+    into.centreSupportCount = supports.spanCount - 1;
 }
-
-} // namespace
 
 void rateDeflections(SelectionState &s, double weight)
 {
-    const bool horizontal = s.MountingPosition == MountingPosition::Horizontal;
     const double load = beamLoad(s, weight);
     ProfileSupports profiles(s.Stroke);
-    // The precision family's deflection is never computed.
-    for (int family = 1; family < familyNumber(ModelFamily::HeavyDutyPrecision); ++family) {
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        if (!deflectionIsComputed(family))
+            continue;
         for (int slot = 1; slot <= kSlotCount; ++slot) {
-            if (horizontal) {
-                rateDeflection(s, load, profiles, family, slot);
+            const DeflectionEntries entries{entryAt(s.Deflection, family, slot),
+                                            entryAt(s.SupportedDeflection, family, slot),
+                                            entryAt(s.CentreSupportCount, family, slot)};
+            if (profileBends(s)) {
+                rateModelDeflection(s, entryAt(s.ModelCatalogue, family, slot), load, profiles,
+                                    entries);
             } else {
-                entryAt(s.Deflection, family, slot) = 0.0;
-                entryAt(s.SupportedDeflection, family, slot) = 0.0;
+                entries.deflection = 0.0;
+                entries.supportedDeflection = 0.0;
             }
         }
     }

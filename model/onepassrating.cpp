@@ -315,7 +315,7 @@ bool rateInOnePass(SelectionState &s)
     const CatalogueColumns &m = catalogueColumns();
     const LoadCaseTerms c = loadCaseTerms(s);
     const bool cushionedOutside = s.MassCushionedExternally;
-    const bool horizontal = s.MountingPosition == MountingPosition::Horizontal;
+    const bool horizontal = profileBends(s);
     StoreWatch watch;
     Ratings r;
     rateStatically(m, s, c, r, watch);
@@ -348,11 +348,12 @@ bool rateInOnePass(SelectionState &s)
     if (horizontal) {
         writeDeflections(m, s, r, watch);
     } else {
-        for (int family = 1; family < familyNumber(ModelFamily::HeavyDutyPrecision); ++family)
-            for (int slot = 1; slot <= kSlotCount; ++slot) {
+        forEachSlot([&](int family, int slot) {
+            if (deflectionIsComputed(family)) {
                 s.Deflection[family][slot] = 0.0;
                 s.SupportedDeflection[family][slot] = 0.0;
             }
+        });
     }
     return true;
 }
