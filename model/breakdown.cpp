@@ -136,33 +136,37 @@ void explainDeflection(const SelectionState &given, SelectionState &s, double lo
                        ProfileSupports &profiles, ModelBreakdown &m)
 {
     DeflectionBreakdown &d = m.deflection;
-    // What the calculation leaves as it was stays as the given state holds it.
-    StoredReal deflection = entryAt(given.Deflection, m.at);
-    StoredReal supported = entryAt(given.SupportedDeflection, m.at);
-    StoredReal centreSupports = entryAt(given.CentreSupportCount, m.at);
+    m.deflectionValue = entryAt(given.Deflection, m.at);
+    m.supportedDeflection = entryAt(given.SupportedDeflection, m.at);
+    m.centreSupportCount = entryAt(given.CentreSupportCount, m.at);
     if (!deflectionIsComputed(m.at.family)) {
         d.kind = DeflectionBreakdown::Kind::NeverComputed;
-    } else if (!profileBends(s)) {
-        d.kind = DeflectionBreakdown::Kind::Vertical;
-        deflection = 0.0;
-        supported = 0.0;
-    } else {
-        const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
-        d.inertia = profileInertia(s, model);
-        rateModelDeflection(s, model, load, profiles, {deflection, supported, centreSupports});
-        if (d.inertia != 0) {
-            d.beamLoad = s.BeamLoad;
-            d.unsupported = deflection;
-            d.supportsNeeded = supportsNeeded(deflection);
-            if (d.supportsNeeded) {
-                d.supported = supported;
-                d.centreSupports = centreSupports;
-            }
-        }
+        return;
     }
-    m.deflectionValue = deflection;
-    m.supportedDeflection = supported;
-    m.centreSupportCount = centreSupports;
+    if (!profileBends(s)) {
+        d.kind = DeflectionBreakdown::Kind::Vertical;
+        m.deflectionValue = 0;
+        m.supportedDeflection = 0;
+        return;
+    }
+    const ModelRecord &model = entryAt(given.ModelCatalogue, m.at);
+    d.inertia = profileInertia(s, model);
+    if (d.inertia == 0)
+        return;
+    s.BeamLoad = load;
+    d.beamLoad = s.BeamLoad;
+    d.unsupported =
+        StoredReal::checked(spanDeflection(s.Stroke, s.BeamLoad, d.inertia, model.MassPerMetre));
+    m.deflectionValue = d.unsupported;
+    d.supportsNeeded = supportsNeeded(d.unsupported);
+    m.supportedDeflection = 0;
+    if (!d.supportsNeeded)
+        return;
+    const SupportResult &supports = profiles.of(s.BeamLoad, d.inertia, model.MassPerMetre);
+    d.supported = StoredReal::checked(supports.supportedDeflection);
+    d.centreSupports = StoredReal::checked(supports.spanCount - 1);
+    m.supportedDeflection = d.supported;
+    m.centreSupportCount = d.centreSupports;
 }
 
 // --- Verdict -----------------------------------------------------------------

@@ -275,20 +275,4 @@ private:
     int m_count = 0;
 };
 
-// One model's sag over the stroke under a beam load (N), and its centre
-// supports, as the calculation rates a bending profile: the load goes to the
-// state's working value first, then the deflection and, where supports are
-// needed, the supported deflection and the count of centre supports to the
-// values given; where none are needed the supported deflection is 0. Nothing
-// is stored for a model without a profile to bend. Throws FloatingPointError
-// as the stores do.
-struct DeflectionEntries
-{
-    StoredReal &deflection;
-    StoredReal &supportedDeflection;
-    StoredReal &centreSupportCount;
-};
-void rateModelDeflection(SelectionState &state, const ModelRecord &model, double beamLoad,
-                         ProfileSupports &profiles, const DeflectionEntries &into);
-
 } // namespace korvix

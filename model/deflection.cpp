@@ -234,22 +234,27 @@ const SupportResult &ProfileSupports::of(double beamLoad, double inertia, double
     return added.supports;
 }
 
-void rateModelDeflection(SelectionState &s, const ModelRecord &model, double load,
-                         ProfileSupports &profiles, const DeflectionEntries &into)
+namespace {
+
+void rateDeflection(SelectionState &s, double load, ProfileSupports &profiles, int family, int slot)
 {
+    const ModelRecord &model = entryAt(s.ModelCatalogue, family, slot);
     const double inertia = profileInertia(s, model);
     if (inertia == 0)
         return;
     s.BeamLoad = load;
-    into.deflection = spanDeflection(s.Stroke, s.BeamLoad, inertia, model.MassPerMetre);
-    if (!supportsNeeded(into.deflection)) {
-        into.supportedDeflection = 0.0;
+    StoredReal &deflection = entryAt(s.Deflection, family, slot);
+    deflection = spanDeflection(s.Stroke, s.BeamLoad, inertia, model.MassPerMetre);
+    if (!supportsNeeded(deflection)) {
+        entryAt(s.SupportedDeflection, family, slot) = 0.0;
         return;
     }
     const SupportResult &supports = profiles.of(s.BeamLoad, inertia, model.MassPerMetre);
-    into.supportedDeflection = supports.supportedDeflection;
-    into.centreSupportCount = supports.spanCount - 1;
+    entryAt(s.SupportedDeflection, family, slot) = supports.supportedDeflection;
+    entryAt(s.CentreSupportCount, family, slot) = supports.spanCount - 1;
 }
+
+} // namespace
 
 void rateDeflections(SelectionState &s, double weight)
 {
@@ -259,15 +264,11 @@ void rateDeflections(SelectionState &s, double weight)
         if (!deflectionIsComputed(family))
             continue;
         for (int slot = 1; slot <= kSlotCount; ++slot) {
-            const DeflectionEntries entries{entryAt(s.Deflection, family, slot),
-                                            entryAt(s.SupportedDeflection, family, slot),
-                                            entryAt(s.CentreSupportCount, family, slot)};
             if (profileBends(s)) {
-                rateModelDeflection(s, entryAt(s.ModelCatalogue, family, slot), load, profiles,
-                                    entries);
+                rateDeflection(s, load, profiles, family, slot);
             } else {
-                entries.deflection = 0.0;
-                entries.supportedDeflection = 0.0;
+                entryAt(s.Deflection, family, slot) = 0.0;
+                entryAt(s.SupportedDeflection, family, slot) = 0.0;
             }
         }
     }
