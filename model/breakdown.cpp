@@ -122,8 +122,10 @@ void explainSpeed(const SelectionState &given, SelectionState &s, ModelBreakdown
 void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, double mass,
                   ModelBreakdown &m)
 {
+    if (m.speedRule != SpeedRule::SpeedSearch)
+        return;
     const int curve = cushioningCurveOf(m.at);
-    if (m.speedRule != SpeedRule::SpeedSearch || !curveRunsFor(curve, mass))
+    if (!curveRunsFor(curve, mass))
         return;
     m.cushioningCurve = curves[curve];
     if (curveCaps(m.cushioningCurve->speed, m.maxSpeed)) {
