@@ -85,18 +85,24 @@ std::optional<double> dynamicFactorAt(WorkingCase &s, const ModelRecord &model, 
     }
 }
 
-void explainSpeedSearch(const ModelCatalogue &catalogue, const SelectionState &given,
-                        WorkingCase &s, ModelBreakdown &m)
+void explainSpeed(const ModelCatalogue &catalogue, const SelectionState &given, WorkingCase &s,
+                  ModelBreakdown &m)
 {
     const ModelRecord &model = entryAt(catalogue, m.at);
-    if (hasNoCushioning(m.at)) {
+    m.speedRule = speedRuleBeforeSearch(s.MassCushionedExternally, hasNoCushioning(model));
+    m.loadFactor = loadFactorUnder(m.speedRule, m.staticLoad);
+    switch (m.speedRule) {
+    case SpeedRule::CushionedExternally:
+        m.maxSpeed = kSpeedCeiling;
+        return;
+    case SpeedRule::NotRated:
         m.withoutCushioning = true;
-        m.speedRule = SpeedRule::NotRated;
-        m.loadFactor = kOverloadMarker;
         m.maxSpeed = entryAt(given.MaxSpeed, m.at); // not written, not shown
         return;
+    case SpeedRule::SpeedSearch:
+    case SpeedRule::CushioningCurve:
+        break;
     }
-    m.speedRule = SpeedRule::SpeedSearch;
     const SpeedSearchStop stop = searchPermissibleSpeed(s, model, m.staticLoad);
     m.maxSpeed = stop.speed;
     if (model.CushionLength == 0)
@@ -114,30 +120,33 @@ void explainSpeedSearch(const ModelCatalogue &catalogue, const SelectionState &g
     search.loadFactorAtEnteredSpeed = dynamicFactorAt(s, model, m.staticLoad, s.Speed);
 }
 
-void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, ModelBreakdown &m)
+void explainCurve(const std::array<CurveSpeed, kCushioningCurveCount> &curves, double mass,
+                  ModelBreakdown &m)
 {
+    if (m.speedRule != SpeedRule::SpeedSearch)
+        return;
     const int curve = cushioningCurveOf(m.at);
-    if (m.speedRule != SpeedRule::SpeedSearch || curve < 0)
+    if (!curveRunsFor(curve, mass))
         return;
     m.cushioningCurve = curves[curve];
-    if (m.cushioningCurve->speed < m.maxSpeed) {
+    if (curveCaps(m.cushioningCurve->speed, m.maxSpeed)) {
         m.maxSpeed = m.cushioningCurve->speed;
         m.speedRule = SpeedRule::CushioningCurve;
     }
 }
 
 void explainDeflection(const ModelCatalogue &catalogue, const SelectionState &given, WorkingCase &s,
-                       double weight, ProfileSupports &profiles, ModelBreakdown &m)
+                       double load, ProfileSupports &profiles, ModelBreakdown &m)
 {
     DeflectionBreakdown &d = m.deflection;
     m.deflectionValue = entryAt(given.Deflection, m.at);
     m.supportedDeflection = entryAt(given.SupportedDeflection, m.at);
     m.centreSupportCount = entryAt(given.CentreSupportCount, m.at);
-    if (m.at.family == familyNumber(ModelFamily::HeavyDutyPrecision)) {
+    if (!deflectionIsComputed(m.at.family)) {
         d.kind = DeflectionBreakdown::Kind::NeverComputed;
         return;
     }
-    if (s.MountingPosition == MountingPosition::Vertical) {
+    if (!profileBends(s)) {
         d.kind = DeflectionBreakdown::Kind::Vertical;
         m.deflectionValue = 0;
         m.supportedDeflection = 0;
@@ -147,12 +156,12 @@ void explainDeflection(const ModelCatalogue &catalogue, const SelectionState &gi
     d.inertia = profileInertia(s, model);
     if (d.inertia == 0)
         return;
-    s.BeamLoad = beamLoad(s, weight);
+    s.BeamLoad = load;
     d.beamLoad = s.BeamLoad;
     d.unsupported =
         StoredReal::checked(spanDeflection(s.Stroke, s.BeamLoad, d.inertia, model.MassPerMetre));
     m.deflectionValue = d.unsupported;
-    d.supportsNeeded = d.unsupported > kDeflectionLimit;
+    d.supportsNeeded = supportsNeeded(d.unsupported);
     m.supportedDeflection = 0;
     if (!d.supportsNeeded)
         return;
@@ -464,23 +473,18 @@ void explainModels(const SelectionState &given, WorkingCase &s, std::span<ModelB
     const WeightParts weight = weightParts(s, terms.weight);
     for (ModelBreakdown &m : models)
         explainStatics(catalogue, s, terms, weight, m);
-    for (ModelBreakdown &m : models) {
-        if (s.MassCushionedExternally) {
-            m.speedRule = SpeedRule::CushionedExternally;
-            m.maxSpeed = kSpeedCeiling;
-        } else {
-            explainSpeedSearch(catalogue, given, s, m);
-        }
-    }
+    for (ModelBreakdown &m : models)
+        explainSpeed(catalogue, given, s, m);
     // The curves only ever lower a speed, after every search has run.
-    if (s.Mass > 0) {
+    if (curvesRunAt(s.Mass)) {
         const auto curves = cushioningCurveSpeeds(s);
         for (ModelBreakdown &m : models)
-            explainCurve(curves, m);
+            explainCurve(curves, s.Mass, m);
     }
     ProfileSupports profiles(s.Stroke);
+    const double load = beamLoad(s, terms.weight);
     for (ModelBreakdown &m : models)
-        explainDeflection(catalogue, given, s, terms.weight, profiles, m);
+        explainDeflection(catalogue, given, s, load, profiles, m);
     for (ModelBreakdown &m : models)
         judge(s, m);
 }

@@ -48,14 +48,6 @@ inline constexpr std::array<LoadTermWords, kLoadTermCount> kLoadTermWords = {{
 }};
 static_assert(kLoadTermWords.size() == std::size_t(LoadTermKind::MomentZ) + 1);
 
-// Which rule set a model's maximum speed.
-enum class SpeedRule {
-    CushionedExternally, // 2.0 m/s for every model
-    NotRated,            // a light model without cushioning: ruled out, speed not written
-    SpeedSearch,
-    CushioningCurve,
-};
-
 struct SpeedRuleWords
 {
     const char *key;

@@ -140,13 +140,60 @@ struct CurveSpeedBounds
     double tooSlowFrom = HUGE_VAL;
 };
 CurveSpeedBounds curveSpeedBounds(int curve, double speed);
-// The curve that limits a model, -1 for one without.
+// The curve that limits a model, -1 for one without: the curve of its bore, for
+// every family but the light one, whose models no curve limits.
 int cushioningCurveOf(CatalogueSlot at);
-// The first three light models have no cushioning of their own: unless the
-// mass is cushioned externally they are ruled out, their speed never searched.
-constexpr bool hasNoCushioning(CatalogueSlot at)
+
+// --- The rule for a model's maximum speed ----------------------------------------
+
+// Which rule sets a model's maximum speed.
+enum class SpeedRule {
+    CushionedExternally, // the ceiling for every model
+    NotRated,            // a model without cushioning of its own: ruled out, speed not written
+    SpeedSearch,
+    CushioningCurve, // the searched speed, capped by the model's curve
+};
+
+// A model without end-position cushioning of its own, as its record says: a
+// profile but no cushion length. An empty slot has neither; it is no model, and
+// its speed search finds no speed.
+inline bool hasNoCushioning(const ModelRecord &model)
 {
-    return at.family == familyNumber(ModelFamily::Lite) && at.slot >= 3 && at.slot <= 5;
+    return model.CushionLength == 0 && model.InertiaNormal != 0;
+}
+
+// The rule before any speed is searched: with the mass cushioned externally
+// every model runs at the ceiling; otherwise a model without cushioning of its
+// own is ruled out, and every other one is searched.
+constexpr SpeedRule speedRuleBeforeSearch(bool cushionedExternally, bool withoutCushioning)
+{
+    if (cushionedExternally)
+        return SpeedRule::CushionedExternally;
+    return withoutCushioning ? SpeedRule::NotRated : SpeedRule::SpeedSearch;
+}
+
+// The load factor a model keeps under its rule: the static one, unless it is ruled out.
+constexpr double loadFactorUnder(SpeedRule rule, double staticLoad)
+{
+    return rule == SpeedRule::NotRated ? kOverloadMarker : staticLoad;
+}
+
+// Whether the cushioning curves run at all: they take the mass's logarithm,
+// which only a positive mass has.
+constexpr bool curvesRunAt(double mass)
+{
+    return mass > 0;
+}
+// Whether a curve runs for a model: it has one, and the curves run.
+constexpr bool curveRunsFor(int curve, double mass)
+{
+    return curve >= 0 && curvesRunAt(mass);
+}
+
+// Whether a curve's speed caps the searched one: it only ever lowers it.
+constexpr bool curveCaps(double curveSpeed, double searched)
+{
+    return curveSpeed < searched;
 }
 
 // The two results the grids judge one model by, LoadFactor and MaxSpeed, by the
@@ -160,6 +207,25 @@ struct SlotRating
     double maxSpeed = 0;
 };
 SlotRating rateSlot(WorkingCase &working, const ModelRecord &model, CatalogueSlot at);
+
+// The precision family's deflection is never computed: its tables keep what they hold.
+constexpr bool deflectionIsComputed(int family)
+{
+    return family != familyNumber(ModelFamily::HeavyDutyPrecision);
+}
+
+// Mounted vertically, the profile carries no load across it: no deflection and
+// none supported.
+inline bool profileBends(const LoadCase &state)
+{
+    return state.MountingPosition == MountingPosition::Horizontal;
+}
+
+// Whether a sag over the whole stroke needs centre supports.
+constexpr bool supportsNeeded(double deflection)
+{
+    return deflection > kDeflectionLimit;
+}
 
 // The load across the profile in N: the force along z (or y with the carriage
 // at the side) with the weight where it bears on the carriage.

@@ -5,6 +5,7 @@
 // back on them and shares their constants.
 
 #include "calculation.h"
+#include "catalogue.h"
 
 #include <algorithm>
 #include <array>
@@ -215,12 +216,24 @@ SupportResult findProfileSupports(double stroke, double pointLoad, const Profile
 // the curve's mass limit.
 double curveSpeedOf(int curve, double mass, double logOfMass);
 
-// The slots a curve limits, as family and slot.
+// The slots a curve limits, as family and slot, in the order of family and slot.
 struct CurveSlots
 {
     std::array<CatalogueSlot, 6> slots;
     int count;
 };
-CurveSlots curveSlots(int curve);
+const CurveSlots &curveSlots(int curve);
+
+// --- Empty slots ----------------------------------------------------------------
+
+// The light family's empty slots keep whatever speed they held, unless the mass
+// is cushioned externally: its speeds have always been rated from its first
+// model on, every other family's from its first slot.
+inline bool keepsItsSpeed(CatalogueSlot at)
+{
+    const int lite = familyNumber(ModelFamily::Lite);
+    const SlotRange models = occupiedSlots(lite);
+    return at.family == lite && (at.slot < models.first || at.slot > models.last);
+}
 
 } // namespace korvix

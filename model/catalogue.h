@@ -11,6 +11,7 @@ namespace korvix {
 struct CatalogueEntry
 {
     CatalogueSlot slot;
+    double bore; // mm
     ModelRecord record;
 };
 std::span<const CatalogueEntry> catalogueEntries();
@@ -18,6 +19,9 @@ std::span<const CatalogueEntry> catalogueEntries();
 // The built-in catalogue as a table of family and slot, empty records in the
 // slots without a model. The one catalogue the program rates against.
 const ModelCatalogue &builtInCatalogue();
+
+// The bore in mm of the built-in model in a slot; 0 for an empty slot.
+double boreOf(CatalogueSlot at);
 
 // Resets the load-case settings that have defaults (flags, positions, pressure)
 // and sets every MaxSpeed entry to 2.0. Leaves every other input and result

@@ -17,6 +17,7 @@ CatalogueColumns makeColumns()
     for (int i = 0; i < kCatalogueModelCount; ++i) {
         const ModelRecord &m = entries[i].record;
         c.slot[i] = entries[i].slot;
+        assert(deflectionIsComputed(c.slot[i].family) == (i < kDeflectedModelCount));
         c.ratedFz[i] = m.RatedFz;
         c.ratedFy[i] = m.RatedFy;
         c.ratedMx[i] = m.RatedMx;
@@ -26,6 +27,9 @@ CatalogueColumns makeColumns()
         c.cushionLength[i] = m.CushionLength;
         c.cushionForceFactor[i] = m.CushionForceFactor;
         c.massPerMetre[i] = m.MassPerMetre;
+        CatalogueColumns::Models &rule = hasNoCushioning(m) ? c.withoutCushioning : c.cushioned;
+        rule.index[rule.count++] = i;
+        c.curve[i] = cushioningCurveOf(entries[i].slot);
         c.speedEstimate[i] = speedEstimateConstants(m);
         c.inertia[0][i] = m.InertiaNormal;
         c.inertia[1][i] = m.InertiaLateral;
@@ -69,8 +73,6 @@ CatalogueColumns makeColumns()
             range([&](int i) { return c.ownWeightFactor[i] / c.ownWeightDivisor[side][i]; },
                   kDeflectedModelCount);
     }
-    for (int curve = 0; curve < kCushioningCurveCount; ++curve)
-        c.curveSlots[curve] = korvix::curveSlots(curve);
 
     int empty = 0;
     forEachSlot([&](int family, int slot) {
@@ -79,6 +81,8 @@ CatalogueColumns makeColumns()
             occupied = occupied || at == CatalogueSlot{family, slot};
         if (!occupied)
             c.emptySlot[empty++] = {family, slot};
+        if (!occupied && !keepsItsSpeed({family, slot}))
+            c.speedlessSlot[c.speedlessSlotCount++] = {family, slot};
     });
     return c;
 }

@@ -13,9 +13,8 @@ namespace korvix {
 
 inline constexpr int kCatalogueModelCount = 36;
 
-// Models in the order of family and slot. The first three are the light models
-// without cushioning, the last four the precision family, whose deflection is
-// never computed.
+// Models in the order of family and slot. The last four are the precision
+// family, whose deflection is never computed.
 struct CatalogueColumns
 {
     template <typename T> using Column = std::array<T, kCatalogueModelCount>;
@@ -44,14 +43,26 @@ struct CatalogueColumns
     FactorRange perPointLoad[2];
     FactorRange perOwnWeight[2];
 
-    std::array<CurveSlots, kCushioningCurveCount> curveSlots;
+    // The models by their speed rule, as lists of indices: a loop over a list
+    // in place of a test on every model (bench_calculation typicalCase).
+    struct Models
+    {
+        Column<int> index;
+        int count = 0;
+    };
+    Models cushioned;         // their speed is searched
+    Models withoutCushioning; // of their own: ruled out unless the mass is cushioned externally
+    Column<int> curve;        // that limits the model, -1 for none
+    // The empty slots whose speed is written (as 0): all but those that keep theirs.
+    std::array<CatalogueSlot, kFamilyCount * kSlotCount - kCatalogueModelCount> speedlessSlot;
+    int speedlessSlotCount = 0;
 
     // The first model with the same profile (inertia and mass per metre): its
     // centre supports are the same and searched once (bench_calculation longestStroke).
     Column<int> sameProfileAs[2];
 };
 
-inline constexpr int kFirstCushionedModel = 3;
+// The models whose deflection is computed come first: all but the precision family's four.
 inline constexpr int kDeflectedModelCount = kCatalogueModelCount - 4;
 
 const CatalogueColumns &catalogueColumns();

@@ -2,7 +2,10 @@
 // the mass itself, capped by its bore's cushioning curve.
 #include "calculationsteps.h"
 
+#include "catalogue.h"
+
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace korvix {
@@ -10,48 +13,48 @@ namespace korvix {
 namespace {
 
 // Speed the cylinder's own end-position cushioning absorbs, per bore size.
-using Family = ModelFamily;
-struct CurveSlot
-{
-    Family family;
-    int slot;
-};
 struct CushioningCurve
 {
     double bore; // mm
     double a;
     double c;
     double massLimit; // kg
-    CurveSlot slots[6];
-    int slotCount;
 };
-
-constexpr Family kInternal = Family::InternallyGuided;
-constexpr Family kExternal = Family::ExternallyGuided;
-constexpr Family kRoller = Family::RollerGuided;
-constexpr Family kHeavy = Family::HeavyDuty;
-constexpr Family kPrecision = Family::HeavyDutyPrecision;
 
 constexpr CushioningCurve kCushioningCurves[kCushioningCurveCount] = {
-    {16, 1.2894, 0.7163, 14, {{kInternal, 1}, {kExternal, 1}, {kRoller, 1}, {kPrecision, 1}}, 4},
-    {20, 1.811, 0.741, 46, {{kInternal, 2}, {kExternal, 2}, {kRoller, 2}, {kHeavy, 1}}, 4},
-    {25,
-     2.0475,
-     0.7218,
-     80,
-     {{kInternal, 3}, {kExternal, 3}, {kRoller, 3}, {kHeavy, 2}, {kHeavy, 3}, {kPrecision, 2}},
-     6},
-    {32, 2.2198, 0.7031, 120, {{kInternal, 4}, {kExternal, 4}, {kRoller, 4}, {kHeavy, 4}}, 4},
-    {40,
-     2.4416,
-     0.7031,
-     200,
-     {{kInternal, 5}, {kExternal, 5}, {kRoller, 5}, {kHeavy, 5}, {kPrecision, 3}},
-     5},
-    {50, 2.619, 0.7092, 300, {{kInternal, 6}, {kExternal, 6}, {kRoller, 6}}, 3},
-    {63, 2.6873, 0.7163, 350, {{kInternal, 7}, {kExternal, 7}, {kRoller, 7}, {kPrecision, 4}}, 4},
-    {80, 2.9225, 0.7218, 600, {{kInternal, 8}, {kExternal, 8}, {kRoller, 8}}, 3},
+    {16, 1.2894, 0.7163, 14},  {20, 1.811, 0.741, 46},    {25, 2.0475, 0.7218, 80},
+    {32, 2.2198, 0.7031, 120}, {40, 2.4416, 0.7031, 200}, {50, 2.619, 0.7092, 300},
+    {63, 2.6873, 0.7163, 350}, {80, 2.9225, 0.7218, 600},
 };
+
+// Which curve limits each slot, and the slots of each curve, from the bores of
+// the catalogue's models.
+struct CurvesOfModels
+{
+    FamilySlotTable<int> curveOfSlot;
+    std::array<CurveSlots, kCushioningCurveCount> slotsOfCurve;
+};
+
+CurvesOfModels makeCurvesOfModels()
+{
+    CurvesOfModels m{};
+    for (auto &row : m.curveOfSlot)
+        row.fill(-1);
+    for (const CatalogueEntry &entry : catalogueEntries()) {
+        if (entry.slot.family == familyNumber(ModelFamily::Lite))
+            continue; // no curve limits the light family
+        for (int c = 0; c < kCushioningCurveCount; ++c) {
+            if (kCushioningCurves[c].bore != entry.bore)
+                continue;
+            entryAt(m.curveOfSlot, entry.slot) = c;
+            CurveSlots &slots = m.slotsOfCurve[c];
+            assert(slots.count < int(slots.slots.size()));
+            slots.slots[slots.count++] = entry.slot;
+        }
+        assert(entryAt(m.curveOfSlot, entry.slot) >= 0); // every bore has its curve
+    }
+    return m;
+}
 
 // The speed a curve allows for the mass; 0 above its mass limit.
 double curveSpeed(const CushioningCurve &curve, double mass)
@@ -61,12 +64,12 @@ double curveSpeed(const CushioningCurve &curve, double mass)
 
 void applyCushioningCurves(SelectionState &s)
 {
-    for (const CushioningCurve &curve : kCushioningCurves) {
-        s.TrialSpeed = curveSpeed(curve, s.Mass);
-        for (int i = 0; i < curve.slotCount; ++i) {
-            StoredReal &speed =
-                entryAt(s.MaxSpeed, familyNumber(curve.slots[i].family), curve.slots[i].slot);
-            if (s.TrialSpeed < speed)
+    for (int c = 0; c < kCushioningCurveCount; ++c) {
+        s.TrialSpeed = curveSpeed(kCushioningCurves[c], s.Mass);
+        const CurveSlots &limited = curveSlots(c);
+        for (int i = 0; i < limited.count; ++i) {
+            StoredReal &speed = entryAt(s.MaxSpeed, limited.slots[i]);
+            if (curveCaps(s.TrialSpeed, speed))
                 speed = s.TrialSpeed;
         }
     }
@@ -102,14 +105,11 @@ CurveSpeedBounds curveSpeedBounds(int c, double speed)
     return bounds;
 }
 
-CurveSlots curveSlots(int c)
+const CurveSlots &curveSlots(int c)
 {
-    CurveSlots slots{};
-    slots.count = kCushioningCurves[c].slotCount;
-    for (int i = 0; i < slots.count; ++i)
-        slots.slots[i] = {familyNumber(kCushioningCurves[c].slots[i].family),
-                          kCushioningCurves[c].slots[i].slot};
-    return slots;
+    static const std::array<CurveSlots, kCushioningCurveCount> slotsOfCurve =
+        makeCurvesOfModels().slotsOfCurve;
+    return slotsOfCurve[c];
 }
 
 void rateSpeeds(SelectionState &s, const ModelCatalogue &catalogue)
@@ -119,39 +119,38 @@ void rateSpeeds(SelectionState &s, const ModelCatalogue &catalogue)
             [&](int family, int slot) { entryAt(s.MaxSpeed, family, slot) = kSpeedCeiling; });
         return;
     }
-    const auto searchSpeed = [&](int family, int slot) {
-        entryAt(s.MaxSpeed, family, slot) = permissibleSpeed(s, entryAt(catalogue, family, slot),
-                                                             entryAt(s.LoadFactor, family, slot));
+    const auto ruleOf = [&](int family, int slot) {
+        return speedRuleBeforeSearch(s.MassCushionedExternally,
+                                     hasNoCushioning(entryAt(catalogue, family, slot)));
     };
-    const int lite = familyNumber(Family::Lite);
-    for (int slot = 6; slot <= 8; ++slot)
-        searchSpeed(lite, slot);
-    // The first three light models have no cushioning of their own.
-    for (int slot = 3; slot <= 5; ++slot)
-        entryAt(s.LoadFactor, lite, slot) = kOverloadMarker;
-    for (int family = lite + 1; family <= kFamilyCount; ++family)
-        for (int slot = 1; slot <= kSlotCount; ++slot)
-            searchSpeed(family, slot);
-    // The curves take the logarithm of the mass, which only a positive mass has.
-    if (s.Mass > 0)
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        for (int slot = 1; slot <= kSlotCount; ++slot) {
+            if (ruleOf(family, slot) != SpeedRule::SpeedSearch || keepsItsSpeed({family, slot}))
+                continue;
+            entryAt(s.MaxSpeed, family, slot) = permissibleSpeed(
+                s, entryAt(catalogue, family, slot), entryAt(s.LoadFactor, family, slot));
+        }
+        // A family's models without cushioning are ruled out once its other
+        // models are searched: where a search fails, that decides which
+        // markers are stored.
+        for (int slot = 1; slot <= kSlotCount; ++slot) {
+            const SpeedRule rule = ruleOf(family, slot);
+            if (rule == SpeedRule::NotRated) {
+                StoredReal &loadFactor = entryAt(s.LoadFactor, family, slot);
+                loadFactor = loadFactorUnder(rule, loadFactor);
+            }
+        }
+    }
+    if (curvesRunAt(s.Mass))
         applyCushioningCurves(s);
 }
 
 int cushioningCurveOf(CatalogueSlot at)
 {
-    // Which curve limits each slot, -1 where none does.
-    static constexpr FamilySlotTable<int> kCurveOfSlot = [] {
-        FamilySlotTable<int> table{};
-        for (auto &row : table)
-            row.fill(-1);
-        for (int c = 0; c < kCushioningCurveCount; ++c)
-            for (int i = 0; i < kCushioningCurves[c].slotCount; ++i) {
-                const CurveSlot slot = kCushioningCurves[c].slots[i];
-                table[familyNumber(slot.family)][slot.slot] = c;
-            }
-        return table;
-    }();
-    return entryAt(kCurveOfSlot, at);
+    // The table itself made on first use: no call on the way to it, as the
+    // breakdown asks for every model's curve (bench_calculation explainTypicalCase).
+    static const FamilySlotTable<int> curveOfSlot = makeCurvesOfModels().curveOfSlot;
+    return entryAt(curveOfSlot, at);
 }
 
 CurveSpeed cushioningCurveSpeed(int c, double mass)
@@ -171,22 +170,18 @@ std::array<CurveSpeed, kCushioningCurveCount> cushioningCurveSpeeds(const LoadCa
 
 SlotRating rateSlot(WorkingCase &s, const ModelRecord &model, CatalogueSlot at)
 {
-    SlotRating rating;
-    rating.loadFactor = rateStatically(s, loadCaseTerms(s), model).loadFactor;
-    if (s.MassCushionedExternally) {
+    const double staticLoad = rateStatically(s, loadCaseTerms(s), model).loadFactor;
+    const SpeedRule rule = speedRuleBeforeSearch(s.MassCushionedExternally, hasNoCushioning(model));
+    SlotRating rating{loadFactorUnder(rule, staticLoad), 0};
+    if (rule == SpeedRule::CushionedExternally)
         rating.maxSpeed = kSpeedCeiling;
-        return rating;
-    }
-    if (hasNoCushioning(at)) {
-        // Ruled out; its speed is not written and never shown.
-        rating.loadFactor = kOverloadMarker;
-        return rating;
-    }
-    rating.maxSpeed = permissibleSpeed(s, model, rating.loadFactor);
+    if (rule != SpeedRule::SpeedSearch)
+        return rating; // a model ruled out has its speed neither written nor shown
+    rating.maxSpeed = permissibleSpeed(s, model, staticLoad);
     const int curve = cushioningCurveOf(at);
-    if (s.Mass > 0 && curve >= 0) {
+    if (curveRunsFor(curve, s.Mass)) {
         s.TrialSpeed = curveSpeed(kCushioningCurves[curve], s.Mass);
-        if (s.TrialSpeed < rating.maxSpeed)
+        if (curveCaps(s.TrialSpeed, rating.maxSpeed))
             rating.maxSpeed = s.TrialSpeed;
     }
     return rating;

@@ -245,7 +245,7 @@ void rateDeflection(SelectionState &s, const ModelRecord &model, double load,
     s.BeamLoad = load;
     StoredReal &deflection = entryAt(s.Deflection, family, slot);
     deflection = spanDeflection(s.Stroke, s.BeamLoad, inertia, model.MassPerMetre);
-    if (deflection <= kDeflectionLimit) {
+    if (!supportsNeeded(deflection)) {
         entryAt(s.SupportedDeflection, family, slot) = 0.0;
         return;
     }
@@ -258,13 +258,13 @@ void rateDeflection(SelectionState &s, const ModelRecord &model, double load,
 
 void rateDeflections(SelectionState &s, const ModelCatalogue &catalogue, double weight)
 {
-    const bool horizontal = s.MountingPosition == MountingPosition::Horizontal;
     const double load = beamLoad(s, weight);
     ProfileSupports profiles(s.Stroke);
-    // The precision family's deflection is never computed.
-    for (int family = 1; family < familyNumber(ModelFamily::HeavyDutyPrecision); ++family) {
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        if (!deflectionIsComputed(family))
+            continue;
         for (int slot = 1; slot <= kSlotCount; ++slot) {
-            if (horizontal) {
+            if (profileBends(s)) {
                 rateDeflection(s, entryAt(catalogue, family, slot), load, profiles, family, slot);
             } else {
                 entryAt(s.Deflection, family, slot) = 0.0;

@@ -56,7 +56,7 @@ class ModelRater
 public:
     ModelRater(const LoadCase &inputs, CatalogueSlot at)
         : m_working(inputs), m_model(entryAt(builtInCatalogue(), at)), m_at(at),
-          m_curve(cushioningCurveOf(at))
+          m_curve(cushioningCurveOf(at)), m_withoutCushioning(hasNoCushioning(m_model))
     {}
 
     WorkingCase &state() { return m_working; }
@@ -74,26 +74,27 @@ public:
 
     // By the grid's own rule on what the calculation would store; an error
     // anywhere in the rating rules the model out. The maximum speed never
-    // exceeds the ceiling and the cushioning curve only ever lowers it, so a
-    // curve too slow for the speed, or no cushioning at all, rules the model
-    // out whatever its static load factor; the static load factor is judged
-    // before the speed is searched: most trials are settled without the search.
+    // exceeds the ceiling and the cushioning curve only ever lowers the searched
+    // one, so a curve too slow for the speed rules a searched model out whatever
+    // its static load factor; the static load factor is judged before the speed
+    // is searched: most trials are settled without the search.
     bool fits()
     {
         WorkingCase &s = state();
-        if (!s.MassCushionedExternally) {
-            if (hasNoCushioning(m_at))
-                return screenVerdict(kOverloadMarker, kSpeedCeiling, s.Speed) ==
-                       ScreenVerdict::Suitable; // rated as overloaded
-            if (s.Mass > 0 && m_curve >= 0 && curveTooSlow(s.Mass, s.Speed))
-                return false;
-        }
+        const SpeedRule rule =
+            speedRuleBeforeSearch(s.MassCushionedExternally, m_withoutCushioning);
+        if (rule == SpeedRule::NotRated) // ruled out whatever its loads
+            return screenVerdict(loadFactorUnder(rule, 0.0), kSpeedCeiling, s.Speed) ==
+                   ScreenVerdict::Suitable;
+        if (rule == SpeedRule::SpeedSearch && curveRunsFor(m_curve, s.Mass) &&
+            curveTooSlow(s.Mass, s.Speed))
+            return false;
         try {
             const LoadCaseTerms terms = loadCaseTerms(s, forces());
             const double staticLoad = rateStatically(s, terms, m_model).loadFactor;
             if (screenVerdict(staticLoad, kSpeedCeiling, s.Speed) != ScreenVerdict::Suitable)
                 return false;
-            if (s.MassCushionedExternally)
+            if (rule == SpeedRule::CushionedExternally)
                 return true; // rated at the ceiling
             return permissibleSpeedReaches(s, m_model, staticLoad, s.Speed);
         } catch (const FloatingPointError &) {
@@ -188,6 +189,7 @@ private:
     const ModelRecord &m_model;
     CatalogueSlot m_at;
     int m_curve;
+    bool m_withoutCushioning;
     std::optional<CurveSpeedBounds> m_curveBounds; // for this speed
     double m_boundsSpeed = 0;
     std::optional<LoadCaseTerms> m_terms;

@@ -151,7 +151,10 @@ void rateStatically(const CatalogueColumns &m, const LoadCase &s, const LoadCase
 
 // The speed search of every cushioned model, trial for trial as the search one
 // model at a time takes it, so the same trials are evaluated and the last one
-// leaves the same working values.
+// leaves the same working values. A second writing of that search and of its
+// trial, dynamicLoadFactor, over the columns and into the pass's ratings
+// (bench_calculation typicalCase, slowestSpeedSearch); tst_calculation holds
+// the two to the same bits over the digest's cases.
 void searchSpeeds(const CatalogueColumns &m, const LoadCase &s, Ratings &r, StoreWatch &watch)
 {
     const double mass = s.Mass;
@@ -172,7 +175,8 @@ void searchSpeeds(const CatalogueColumns &m, const LoadCase &s, Ratings &r, Stor
     };
     int lastModel = -1;
     int lastTrial = 0;
-    for (int i = kFirstCushionedModel; i < kModels; ++i) {
+    for (int j = 0; j < m.cushioned.count; ++j) {
+        const int i = m.cushioned.index[j];
         const SpeedEstimate estimate =
             speedEstimate(m.speedEstimate[i], mass, l1, l3, lever, r.loadFactor[i]);
         // Moments that are 0 or far above the smallest stored value need no
@@ -212,8 +216,7 @@ void searchSpeeds(const CatalogueColumns &m, const LoadCase &s, Ratings &r, Stor
     }
     if (lastModel >= 0)
         exactTrial(lastModel, lastTrial);
-    // The curves take the logarithm of the mass, which only a positive mass has.
-    if (s.Mass > 0) {
+    if (curvesRunAt(s.Mass)) {
         const double logOfMass = std::log(mass);
         for (int curve = 0; curve < kCushioningCurveCount; ++curve)
             r.curveSpeed[curve] = watch.keep(curveSpeedOf(curve, mass, logOfMass));
@@ -222,7 +225,9 @@ void searchSpeeds(const CatalogueColumns &m, const LoadCase &s, Ratings &r, Stor
 }
 
 // The sag over the whole stroke of every model that has one computed, and the
-// centre supports once for each profile that needs them.
+// centre supports once for each profile that needs them: spanDeflection with
+// the divisors the columns hold, the stroke's powers formed once for all
+// models (bench_calculation typicalCase, longestStroke).
 void rateDeflections(const CatalogueColumns &m, const LoadCase &s, const LoadCaseTerms &c,
                      Ratings &r, StoreWatch &watch)
 {
@@ -265,25 +270,23 @@ void rateDeflections(const CatalogueColumns &m, const LoadCase &s, const LoadCas
 void writeSpeeds(const CatalogueColumns &m, SelectionState &s, const Ratings &r,
                  const StoreWatch &watch)
 {
-    for (int i = kFirstCushionedModel; i < kModels; ++i)
-        entryAt(s.MaxSpeed, m.slot[i]) = watch.cleared(r.maxSpeed[i]);
-    // A slot without a model has no cushioning: no speed; the light family's
-    // first slots are not searched.
-    for (const CatalogueSlot at : m.emptySlot) {
-        if (at.family != familyNumber(ModelFamily::Lite))
-            entryAt(s.MaxSpeed, at) = 0.0;
+    // Each curve's cap, and none (above every speed) where no curve runs: the
+    // rule asked once per curve, not once per model (bench_calculation typicalCase).
+    const double mass = s.Mass;
+    std::array<double, kCushioningCurveCount + 1> capOfCurve; // by curve + 1
+    capOfCurve[0] = HUGE_VAL;                                 // a model without a curve
+    for (int curve = 0; curve < kCushioningCurveCount; ++curve)
+        capOfCurve[curve + 1] = curveRunsFor(curve, mass) ? r.curveSpeed[curve] : HUGE_VAL;
+    // The searched speeds only: a model ruled out has its speed not written.
+    for (int j = 0; j < m.cushioned.count; ++j) {
+        const int i = m.cushioned.index[j];
+        const double cap = capOfCurve[m.curve[i] + 1];
+        const double speed = curveCaps(cap, r.maxSpeed[i]) ? cap : r.maxSpeed[i];
+        entryAt(s.MaxSpeed, m.slot[i]) = watch.cleared(speed);
     }
-    if (s.Mass > 0) {
-        for (int curve = 0; curve < kCushioningCurveCount; ++curve) {
-            const CurveSlots &limited = m.curveSlots[curve];
-            const double speed = r.curveSpeed[curve];
-            for (int j = 0; j < limited.count; ++j) {
-                StoredReal &maxSpeed = entryAt(s.MaxSpeed, limited.slots[j]);
-                if (speed < maxSpeed)
-                    maxSpeed = speed;
-            }
-        }
-    }
+    // A slot without a model has no cushioning: no speed.
+    for (int j = 0; j < m.speedlessSlotCount; ++j)
+        entryAt(s.MaxSpeed, m.speedlessSlot[j]) = 0.0;
     s.TrialSpeed = r.trialSpeed;
 }
 
@@ -310,7 +313,7 @@ bool rateInOnePass(SelectionState &s)
     const CatalogueColumns &m = catalogueColumns();
     const LoadCaseTerms c = loadCaseTerms(s);
     const bool cushionedOutside = s.MassCushionedExternally;
-    const bool horizontal = s.MountingPosition == MountingPosition::Horizontal;
+    const bool horizontal = profileBends(s);
     StoreWatch watch;
     Ratings r;
     rateStatically(m, s, c, r, watch);
@@ -323,10 +326,11 @@ bool rateInOnePass(SelectionState &s)
         return false;
 
     // Every value is known to be kept as it is: from here on nothing throws.
-    if (!cushionedOutside) {
-        // The first three light models have no cushioning of their own.
-        for (int i = 0; i < kFirstCushionedModel; ++i)
-            r.loadFactor[i] = kOverloadMarker;
+    // The rule changes the load factor of a model without cushioning only.
+    const SpeedRule uncushionedRule = speedRuleBeforeSearch(cushionedOutside, true);
+    for (int j = 0; j < m.withoutCushioning.count; ++j) {
+        double &loadFactor = r.loadFactor[m.withoutCushioning.index[j]];
+        loadFactor = loadFactorUnder(uncushionedRule, loadFactor);
     }
     for (int i = 0; i < kModels; ++i)
         entryAt(s.LoadFactor, m.slot[i]) = watch.cleared(r.loadFactor[i]);
@@ -342,11 +346,12 @@ bool rateInOnePass(SelectionState &s)
     if (horizontal) {
         writeDeflections(m, s, r, watch);
     } else {
-        for (int family = 1; family < familyNumber(ModelFamily::HeavyDutyPrecision); ++family)
-            for (int slot = 1; slot <= kSlotCount; ++slot) {
+        forEachSlot([&](int family, int slot) {
+            if (deflectionIsComputed(family)) {
                 s.Deflection[family][slot] = 0.0;
                 s.SupportedDeflection[family][slot] = 0.0;
             }
+        });
     }
     return true;
 }

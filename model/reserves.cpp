@@ -1,5 +1,6 @@
 #include "reserves.h"
 
+#include "catalogue.h"
 #include "numbertext.h"
 
 #include <cmath>
@@ -18,22 +19,6 @@ double kineticEnergy(double mass, double speed)
 
 } // namespace
 
-double boreOf(const std::string &designation)
-{
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    double bore = 0;
-    bool found = false;
-    for (const char c : designation) {
-        if (digit(c)) {
-            bore = bore * 10 + (c - '0');
-            found = true;
-        } else if (found) {
-            break;
-        }
-    }
-    return bore;
-}
-
 Reserves reservesOf(const ModelBreakdown &m)
 {
     Reserves reserves;
@@ -42,7 +27,7 @@ Reserves reservesOf(const ModelBreakdown &m)
     reserves.kineticEnergyJ = kineticEnergy(m.mass, m.enteredSpeed);
     if (m.cushioningCurve)
         reserves.energyLimitJ = kineticEnergy(m.mass, m.cushioningCurve->speed);
-    const double bore = boreOf(m.designation);
+    const double bore = boreOf(m.at);
     reserves.airPerCycleNL = 2 * std::numbers::pi / 4 * bore * bore * m.stroke *
                              (m.pressure + kAtmosphere) / kAtmosphere / 1e6;
     return reserves;

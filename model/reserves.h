@@ -20,9 +20,6 @@ struct Reserves
 
 Reserves reservesOf(const ModelBreakdown &model);
 
-// The bore in mm, the number a designation carries (TQ-A-25: 25); 0 for none.
-double boreOf(const std::string &designation);
-
 // "Reserves: thrust 72 % used; 3.1 J at the end position, the cushioning admits
 // 2.4 J; 6.8 NL of air per cycle", C-locale digits.
 std::string reservesText(const Reserves &reserves);

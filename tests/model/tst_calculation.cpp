@@ -2,6 +2,8 @@
 #include "calculationsteps.h"
 #include "catalogue.h"
 #include "loadcasefixture.h"
+#include "onepassrating.h"
+#include "randomloadcases.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -84,6 +86,28 @@ void compareBits(const SelectionState &actual, const SelectionState &expected)
                  std::bit_cast<quint64>((expected.*value).value()));
 }
 
+// Whether two states hold the same bits in every table and working value: the
+// quick look before compareBits names the first difference.
+bool sameBits(const SelectionState &a, const SelectionState &b)
+{
+    const auto same = [](double x, double y) {
+        return std::bit_cast<quint64>(x) == std::bit_cast<quint64>(y);
+    };
+    for (const auto table :
+         {&SelectionState::LoadFactor, &SelectionState::MaxSpeed, &SelectionState::Deflection,
+          &SelectionState::SupportedDeflection, &SelectionState::CentreSupportCount})
+        for (int family = 1; family <= kFamilyCount; ++family)
+            for (int slot = 1; slot <= kSlotCount; ++slot)
+                if (!same((a.*table)[family][slot], (b.*table)[family][slot]))
+                    return false;
+    for (const auto value :
+         {&SelectionState::MomentX, &SelectionState::MomentY, &SelectionState::MomentZ,
+          &SelectionState::TrialSpeed, &SelectionState::BeamLoad})
+        if (!same(a.*value, b.*value))
+            return false;
+    return true;
+}
+
 // The error text of a rating, empty where it succeeded.
 template <typename Rate> QString errorOf(Rate rate, SelectionState &state)
 {
@@ -116,6 +140,8 @@ private slots:
     void unkeptValueLeavesTheStepByStepState_data();
     void unkeptValueLeavesTheStepByStepState();
     void givenCatalogueIsRated();
+    void onePassLeavesWhatTheStepsLeave_data();
+    void onePassLeavesWhatTheStepsLeave();
     void loadFactorIsNeverNegative();
     void cushioningSpeedIsRoundedAsWritten();
 };
@@ -425,6 +451,52 @@ void TestCalculation::unkeptValueLeavesTheStepByStepState()
              error);
     compareBits(state, stepByStep);
 }
+
+Q_DECLARE_METATYPE(randomloadcases::CaseFamily)
+
+void TestCalculation::onePassLeavesWhatTheStepsLeave_data()
+{
+    using namespace randomloadcases;
+    QTest::addColumn<CaseFamily>("cases");
+    QTest::newRow("ordinary") << CaseFamily{"ordinary", ordinaryCase, 20000};
+    QTest::newRow("wild magnitudes") << CaseFamily{"wild", wildCase, 20000};
+    QTest::newRow("trial speed edges") << CaseFamily{"speed", trialSpeedEdgeCase, 20000};
+    QTest::newRow("span count edges") << CaseFamily{"spans", spanCountEdgeCase, 20000};
+}
+
+// The load cases of the calculation's digest, each rated once in one pass and
+// once step by step on equal states, which keep what the case before left as
+// the window's does. Where the one pass rates a case it leaves every bit the
+// steps leave, and the steps end without an error; where it declines, the state
+// is untouched.
+void TestCalculation::onePassLeavesWhatTheStepsLeave()
+{
+    using namespace randomloadcases;
+    QFETCH(CaseFamily, cases);
+    Random random(20261217);
+    SelectionState state = loadCase("");
+    int declined = 0;
+    for (int i = 0; i < cases.count; ++i) {
+        cases.make(random, state);
+        SelectionState onePass = state;
+        SelectionState stepByStep = state;
+        const QString error = errorOf(
+            [](SelectionState &steps) { rateStepByStep(steps, builtInCatalogue()); }, stepByStep);
+        const bool rated = rateInOnePass(onePass);
+        const SelectionState &expected = rated ? stepByStep : state;
+        if (!sameBits(onePass, expected) || (rated && !error.isEmpty())) {
+            qInfo("%s case %d, %s", cases.name, i, rated ? "rated in one pass" : "declined");
+            QCOMPARE(error, QString());
+            compareBits(onePass, expected);
+            return;
+        }
+        declined += !rated;
+        state = stepByStep;
+    }
+    qInfo("%s: %d cases, %d declined", cases.name, cases.count, declined);
+    QVERIFY(declined < cases.count);
+}
+
 
 void TestCalculation::givenCatalogueIsRated()
 {

@@ -1,3 +1,4 @@
+#include "calculation.h"
 #include "catalogue.h"
 
 #include <QTest>
@@ -17,6 +18,7 @@ private slots:
     void slotsAreOccupiedExactlyAsListed();
     void recordsHoldTheirData();
     void variantsDifferOnlyWhereTheyShould();
+    void boreAndCushioningAsTheDesignationSays();
 };
 
 void TestCatalogue::initialisationSetsDefaults()
@@ -132,6 +134,34 @@ void TestCatalogue::variantsDifferOnlyWhereTheyShould()
             QCOMPARE(c[family][slot].CushionForceFactor, c[2][slot].CushionForceFactor);
         }
     }
+}
+
+// The designation carries the bore as its first number and, in the light
+// family, N00 for a model without cushioning of its own and D00 for one with it.
+void TestCatalogue::boreAndCushioningAsTheDesignationSays()
+{
+    int withoutCushioning = 0;
+    for (int family = 1; family <= kFamilyCount; ++family) {
+        for (int slot = 1; slot <= kSlotCount; ++slot) {
+            const CatalogueSlot at{family, slot};
+            const ModelRecord &record = entryAt(builtInCatalogue(), at);
+            const QString where = QStringLiteral("%1/%2").arg(family).arg(slot);
+            const QString designation = QString::fromStdString(record.Designation);
+            const double bore = designation.section('-', 2, 2).section('/', 0, 0).toDouble();
+            QVERIFY2(boreOf(at) == bore, qPrintable(where));
+            const bool uncushioned = designation.endsWith("-N00");
+            QVERIFY2(hasNoCushioning(record) == uncushioned, qPrintable(where));
+            withoutCushioning += uncushioned;
+            // Each model outside the light family is limited by its bore's curve.
+            const int curve = cushioningCurveOf(at);
+            if (record.isEmpty() || family == 1)
+                QVERIFY2(curve == -1, qPrintable(where));
+            else
+                QVERIFY2(curve >= 0 && cushioningCurveSpeed(curve, 1).bore == bore,
+                         qPrintable(where));
+        }
+    }
+    QCOMPARE(withoutCushioning, 3);
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)

@@ -1,11 +1,9 @@
-// What single change would make a model fit: worked examples, every claim
-// over a few hundred random load cases re-rated by the whole calculation on the
-// changed load case, as a user would type the change, and the same answers as
-// rating every trial in full over thousands of cases out to the stored range's
-// edges.
+// What single change would make a model fit: worked examples, and every claim
+// over thousands of random load cases, out to the stored range's edges,
+// re-rated by the whole calculation on the changed load case as a user would
+// type the change.
 #include "catalogue.h"
 #include "fitsif.h"
-#include "fullratingfitsif.h"
 #include "loadcasefixture.h"
 #include "loadcaseinputs.h"
 #include "numbertext.h"
@@ -16,27 +14,90 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 
 using namespace korvix;
 using namespace randomloadcases;
 
 namespace {
 
-// Whether the model fits the load case with one input typed anew, by the whole
-// calculation and the grid's rule; a case the calculation refuses fits nowhere.
-bool fitsWith(const SelectionState &given, CatalogueSlot at, const char *key,
-              const std::string &text)
+// The grid's verdict on a model for the load case with one input typed anew,
+// by the whole calculation on a fresh state that takes the case's inputs. Each
+// change is rated once for all models. A text that cannot be typed (a mass too
+// large to store) fits nowhere.
+class ReRating
 {
-    SelectionState state = given;
-    if (storeText(state, *findInput(key), text) != InputProblem::None)
-        qFatal("%s=%s cannot be typed", key, text.c_str());
-    try {
-        Berechnung(state);
-    } catch (const FloatingPointError &) {
-        return false;
+public:
+    // Where the calculation stops with an error the grid shows no verdict:
+    // either that counts as unsuitable, or the model is not judged there (the
+    // answers are found model by model, and another model's error does not
+    // stop them).
+    enum class OnError { Unsuitable, NoVerdict };
+
+    ReRating(const SelectionState &given, OnError onError) : m_given(given), m_onError(onError) {}
+
+    std::optional<bool> suitable(CatalogueSlot at, const char *key, const std::string &text)
+    {
+        const Outcome &outcome = rated(std::string(key) + '=' + text);
+        switch (outcome.kind) {
+        case Kind::NotTyped:
+            return false;
+        case Kind::Failed:
+            if (m_onError == OnError::Unsuitable)
+                return false;
+            ++m_unjudged;
+            return std::nullopt;
+        case Kind::Rated:
+            break;
+        }
+        return isSuitableOnScreen(outcome.state, at.family, at.slot);
     }
-    return isSuitableOnScreen(state, at.family, at.slot);
-}
+
+    // The case as entered.
+    std::optional<bool> suitable(CatalogueSlot at) { return suitable(at, "", ""); }
+
+    int unjudged() const { return m_unjudged; }
+
+private:
+    enum class Kind { NotTyped, Failed, Rated };
+    struct Outcome
+    {
+        Kind kind = Kind::Rated;
+        SelectionState state;
+    };
+
+    const Outcome &rated(const std::string &change)
+    {
+        const auto [at, added] = m_rated.try_emplace(change);
+        Outcome &outcome = at->second;
+        if (!added)
+            return outcome;
+        outcome.state = freshState();
+        static_cast<LoadCase &>(outcome.state) = m_given;
+        const std::size_t equals = change.find('=');
+        if (equals > 0) {
+            const LoadCaseInput &input = *findInput(change.substr(0, equals));
+            const InputProblem problem = storeText(outcome.state, input, change.substr(equals + 1));
+            if (problem == InputProblem::TooLarge) {
+                outcome.kind = Kind::NotTyped;
+                return outcome;
+            }
+            if (problem != InputProblem::None)
+                qFatal("%s cannot be typed", change.c_str());
+        }
+        try {
+            Berechnung(outcome.state);
+        } catch (const FloatingPointError &) {
+            outcome.kind = Kind::Failed;
+        }
+        return outcome;
+    }
+
+    const SelectionState &m_given;
+    OnError m_onError;
+    std::map<std::string, Outcome> m_rated;
+    int m_unjudged = 0;
+};
 
 std::string pressureText(int tenths)
 {
@@ -52,61 +113,84 @@ struct Counts
     int flags = 0;
 };
 
-// Every value claimed, and every one left out, against the calculation.
-void confirm(const SelectionState &state, CatalogueSlot at, const FitsIf &fits, Counts &counts,
-             int index)
+// Every value claimed, and every one left out, against the calculation: the
+// model fits at a value claimed and not one step of its precision beyond it,
+// and at none where nothing is claimed.
+void confirm(ReRating &reRating, const SelectionState &state, CatalogueSlot at, const FitsIf &fits,
+             Counts &counts, int index)
 {
     const QString where =
         QStringLiteral("case %1, model %2/%3").arg(index).arg(at.family).arg(at.slot);
     const auto check = [&](bool holds, const char *what) {
         QVERIFY2(holds, qPrintable(where + ": " + what));
     };
+    const auto verdict = [&](const char *key, const std::string &text) {
+        return reRating.suitable(at, key, text);
+    };
+    const auto fitsWith = [&](const char *key, const std::string &text) {
+        return verdict(key, text) != false;
+    };
+    const auto failsWith = [&](const char *key, const std::string &text) {
+        return verdict(key, text) != true;
+    };
     if (fits.speedMmS) {
         ++counts.speeds;
         const int speed = *fits.speedMmS;
         check(speed % 100 == 0 && speed >= 0 && speed <= 2000, "speed off the field's steps");
-        check(fitsWith(state, at, "speed", std::to_string(speed)), "unsuitable at the speed");
+        check(fitsWith("speed", std::to_string(speed)), "unsuitable at the speed");
         if (speed < 2000)
-            check(!fitsWith(state, at, "speed", std::to_string(speed + 100)),
+            check(failsWith("speed", std::to_string(speed + 100)),
                   "suitable one speed step faster");
     } else {
         for (int speed = 0; speed <= 2000; speed += 100)
-            check(!fitsWith(state, at, "speed", std::to_string(speed)), "a speed would fit");
+            check(failsWith("speed", std::to_string(speed)), "a speed would fit");
     }
     if (fits.pressureBar) {
         ++counts.pressures;
         const int tenths = int(std::lround(*fits.pressureBar * 10));
         check(*fits.pressureBar == tenths / 10.0 && tenths >= 0 && tenths <= 100,
               "pressure off the stepper's steps");
-        check(fitsWith(state, at, "pressure", pressureText(tenths)), "unsuitable at the pressure");
+        check(fitsWith("pressure", pressureText(tenths)), "unsuitable at the pressure");
         if (tenths > 0)
-            check(!fitsWith(state, at, "pressure", pressureText(tenths - 1)),
+            check(failsWith("pressure", pressureText(tenths - 1)),
                   "suitable one pressure step lower");
     } else {
         for (int tenths = 0; tenths <= 100; ++tenths)
-            check(!fitsWith(state, at, "pressure", pressureText(tenths)), "a pressure would fit");
+            check(failsWith("pressure", pressureText(tenths)), "a pressure would fit");
     }
     if (fits.massKg) {
         ++counts.masses;
         const double mass = *fits.massKg;
         const std::string text = massText(mass);
-        check(ParseNumber(text) == mass, "mass not as typed");
+        // Twenty decades and more below a kilogram the masses tried round on
+        // the way, as the program has always made them: a few roundings off.
+        const std::optional<double> typed = ParseNumber(text);
+        QVERIFY2(typed &&
+                     (mass >= 1e-20 ? *typed == mass : std::fabs(*typed - mass) <= 1e-15 * mass),
+                 qPrintable(where + QStringLiteral(": mass %1 not as typed: %2")
+                                        .arg(mass, 0, 'g', 17)
+                                        .arg(QString::fromStdString(text))));
         check(mass < state.Mass, "mass not below the entered one");
-        check(fitsWith(state, at, "mass", text), "unsuitable at the mass");
+        check(fitsWith("mass", text), "unsuitable at the mass");
         if (mass > 0) {
             const double unit = std::pow(10.0, std::floor(std::log10(mass)) - 2);
             const std::string above = massText(mass + unit);
             check(*ParseNumber(above) > mass, "no mass above");
-            check(!fitsWith(state, at, "mass", above), "suitable one unit heavier");
+            check(failsWith("mass", above), "suitable one unit heavier");
         }
-    } else {
-        check(!(state.Mass > 0) || !fitsWith(state, at, "mass", "0"), "fits without a mass");
+    } else if (state.Mass > 0 && !failsWith("mass", "0")) {
+        // Only where it also fits just above the entered mass: no bound below it.
+        const double unit = std::pow(10.0, std::floor(std::log10(state.Mass)) - 2);
+        double above = std::floor(state.Mass / unit) * unit;
+        while (!(*ParseNumber(massText(above)) > state.Mass))
+            above += unit;
+        check(fitsWith("mass", massText(above)), "fits without a mass");
     }
     const auto flag = [&](bool claimed, bool set, const char *key) {
         if (set)
             check(!claimed, "a flag already set");
         else
-            check(claimed == fitsWith(state, at, key, "yes"), key);
+            check(claimed ? fitsWith(key, "yes") : failsWith(key, "yes"), key);
         counts.flags += claimed;
     };
     flag(fits.cushionedExternally, state.MassCushionedExternally, "cushioned");
@@ -188,8 +272,8 @@ private slots:
     void workedExamples();
     void everyClaimReRated();
     void massJustBelowTheStoredLimit();
-    void sameAsRatingEveryTrial_data();
-    void sameAsRatingEveryTrial();
+    void claimsHoldOutToTheEdges_data();
+    void claimsHoldOutToTheEdges();
     void trialShortcutsAgreeWithTheSteps_data();
     void trialShortcutsAgreeWithTheSteps();
     void curveBoundsAgreeWithTheCurves();
@@ -232,7 +316,8 @@ void TestFitsIf::workedExamples()
     QVERIFY(fits);
     QCOMPARE(QString::fromStdString(wouldFitText(*fits)), text);
     Counts counts;
-    confirm(state, m->at, *fits, counts, 0);
+    ReRating reRating(state, ReRating::OnError::Unsuitable);
+    confirm(reRating, state, m->at, *fits, counts, 0);
     // Nothing to change for a model that fits.
     QVERIFY(!fitsIf(loadCase(""), CatalogueSlot{2, 3}));
 }
@@ -253,6 +338,7 @@ void TestFitsIf::everyClaimReRated()
         if (!breakdown.error.empty())
             continue;
         ++cases;
+        ReRating reRating(state, ReRating::OnError::Unsuitable);
         for (const ModelBreakdown &m : breakdown.models) {
             const std::optional<FitsIf> fits = fitsIf(state, m.at);
             QCOMPARE(fits.has_value(), !m.suitable);
@@ -265,7 +351,7 @@ void TestFitsIf::everyClaimReRated()
             QCOMPARE(fromBreakdown->pressureBar, fits->pressureBar);
             QCOMPARE(fromBreakdown->massKg, fits->massKg);
             ++counts.models;
-            confirm(state, m.at, *fits, counts, cases);
+            confirm(reRating, state, m.at, *fits, counts, cases);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -284,10 +370,14 @@ void TestFitsIf::massJustBelowTheStoredLimit()
     const SelectionBreakdown breakdown = explainSelection(state);
     QVERIFY(breakdown.error.empty());
     int masses = 0;
+    Counts counts;
+    ReRating reRating(state, ReRating::OnError::Unsuitable);
     for (const ModelBreakdown &m : breakdown.models) {
         const std::optional<FitsIf> fits = fitsIf(state, m);
         QVERIFY(fits);
-        QVERIFY(sameAnswers(fits, fullrating::fitsIf(state, m.at, &m)));
+        confirm(reRating, state, m.at, *fits, counts, 0);
+        if (QTest::currentTestFailed())
+            return;
         if (fits->massKg) {
             ++masses;
             QVERIFY(*fits->massKg < state.Mass);
@@ -296,7 +386,7 @@ void TestFitsIf::massJustBelowTheStoredLimit()
     QVERIFY(masses > 0);
 }
 
-void TestFitsIf::sameAsRatingEveryTrial_data()
+void TestFitsIf::claimsHoldOutToTheEdges_data()
 {
     QTest::addColumn<int>("family");
     QTest::addColumn<int>("count");
@@ -306,9 +396,10 @@ void TestFitsIf::sameAsRatingEveryTrial_data()
 }
 
 // The searches take shortcuts where a trial's answer is known without rating
-// it in full; they must land on exactly the answers of rating every trial,
-// whether or not fitting is monotone in the input searched.
-void TestFitsIf::sameAsRatingEveryTrial()
+// it in full; every answer must still hold when the changed case is rated,
+// whether or not fitting is monotone in the input searched. Where the whole
+// calculation fails on a changed case, the grid judges no model there.
+void TestFitsIf::claimsHoldOutToTheEdges()
 {
     QFETCH(int, family);
     QFETCH(int, count);
@@ -316,54 +407,60 @@ void TestFitsIf::sameAsRatingEveryTrial()
     Random random(7000 + family);
     Counts claimed;
     int unsuitable = 0;
+    int unjudged = 0;
     for (int index = 0; index < count; ++index) {
         SelectionState state = loadCase("");
         make[family](random, state);
         varySearchedInputs(random, state);
-        const QString where = QStringLiteral("case %1: ").arg(index);
-        const auto compare = [&](const std::optional<FitsIf> &fast,
-                                 const std::optional<FitsIf> &full, CatalogueSlot at) {
-            QVERIFY2(sameAnswers(fast, full),
-                     qPrintable(where + QStringLiteral("model %1/%2: %3, rating every trial: %4")
-                                            .arg(at.family)
-                                            .arg(at.slot)
-                                            .arg(answerText(fast), answerText(full))));
-        };
+        ReRating reRating(state, ReRating::OnError::NoVerdict);
         // Slot by slot, also where the calculation as a whole would fail.
         for (int f = 1; f <= kFamilyCount; ++f) {
             const SlotRange range = occupiedSlots(f);
             for (int slot = range.first; slot <= range.last; ++slot) {
                 const CatalogueSlot at{f, slot};
                 const std::optional<FitsIf> fits = fitsIf(state, at);
-                compare(fits, fullrating::fitsIf(state, at, nullptr), at);
-                if (QTest::currentTestFailed())
-                    return;
+                // No answer only for a model that fits as entered, or whose
+                // rating fails.
+                const std::optional<bool> asEntered = reRating.suitable(at);
+                QVERIFY2(asEntered != fits.has_value(),
+                         qPrintable(QStringLiteral("case %1, model %2/%3: %4")
+                                        .arg(index)
+                                        .arg(f)
+                                        .arg(slot)
+                                        .arg(answerText(fits))));
                 if (!fits)
                     continue;
                 ++unsuitable;
-                claimed.speeds += fits->speedMmS.has_value();
-                claimed.pressures += fits->pressureBar.has_value();
-                claimed.masses += fits->massKg.has_value();
-                claimed.flags += fits->cushionedExternally + fits->guidedExternally;
+                confirm(reRating, state, at, *fits, claimed, index);
+                if (QTest::currentTestFailed())
+                    return;
             }
         }
+        // The breakdown's rated values lead to the same answers.
         const SelectionBreakdown breakdown = explainSelection(state);
         for (const ModelBreakdown &m : breakdown.models) {
             if (m.suitable)
                 continue;
-            compare(fitsIf(state, m), fullrating::fitsIf(state, m.at, &m), m.at);
-            if (QTest::currentTestFailed())
-                return;
+            const std::optional<FitsIf> fits = fitsIf(state, m);
+            const std::optional<FitsIf> bySlot = fitsIf(state, m.at);
+            QVERIFY2(sameAnswers(fits, bySlot),
+                     qPrintable(QStringLiteral("case %1, model %2/%3: %4, by the slot: %5")
+                                    .arg(index)
+                                    .arg(m.at.family)
+                                    .arg(m.at.slot)
+                                    .arg(answerText(fits), answerText(bySlot))));
         }
+        unjudged += reRating.unjudged();
     }
-    qInfo("%d unsuitable models: %d speeds, %d pressures, %d masses, %d flags claimed", unsuitable,
-          claimed.speeds, claimed.pressures, claimed.masses, claimed.flags);
+    qInfo("%d unsuitable models: %d speeds, %d pressures, %d masses, %d flags claimed; "
+          "%d verdicts left to a failing calculation",
+          unsuitable, claimed.speeds, claimed.pressures, claimed.masses, claimed.flags, unjudged);
     QVERIFY(claimed.speeds > 0 && claimed.pressures > 0 && claimed.masses > 0 && claimed.flags > 0);
 }
 
 void TestFitsIf::trialShortcutsAgreeWithTheSteps_data()
 {
-    sameAsRatingEveryTrial_data();
+    claimsHoldOutToTheEdges_data();
 }
 
 // What a trial settles without the calculation's steps, checked against them on

@@ -90,8 +90,6 @@ void TestReserves::inWords()
     QCOMPARE(QString::fromStdString(reservesText(
                  reservesOf(breakdownOf(kLift + " pressure=0 cushioned=yes", "TQ-A-25")))),
              "Reserves: 3.1 J at the end position; 0.6 NL of air per cycle");
-    QCOMPARE(boreOf("TQ-E-16/SZ"), 16.0);
-    QCOMPARE(boreOf("TQ-F-25-N00"), 25.0);
 }
 
 void TestReserves::bars()
