@@ -497,7 +497,6 @@ void TestCalculation::onePassLeavesWhatTheStepsLeave()
     QVERIFY(declined < cases.count);
 }
 
-
 void TestCalculation::givenCatalogueIsRated()
 {
     // One model without a rating along z and with twice the rating about y:
