@@ -21,6 +21,19 @@ public:
     {
         add(std::move(what), breakdownNumber(value), std::move(unit));
     }
+    // A load factor that may be the mark a failed thrust check leaves in place
+    // of the rating: said as such, so it does not read as the sum of its terms.
+    void addLoadFactor(std::string what, double value, const ModelBreakdown &m)
+    {
+        add(std::move(what), loadFactorText(value, m));
+    }
+    static std::string loadFactorText(double value, const ModelBreakdown &m)
+    {
+        std::string text = breakdownNumber(value);
+        if (!m.thrustPassed && value == kOverloadMarker)
+            text += " (thrust too low: ruled out)";
+        return text;
+    }
     std::vector<BreakdownRow> take() { return std::move(m_rows); }
 
 private:
@@ -43,8 +56,8 @@ void addTerms(Rows &rows, const ModelBreakdown &m)
         rows.add(name + ": ratio",
                  breakdownNumber(term.ratio) + " (" + FormatFixed(term.ratio * 100, 0, 0) + " %)");
     }
-    rows.add("signed sum", m.signedSum);
-    rows.add("load factor (magnitude)", m.staticLoad);
+    rows.addLoadFactor("signed sum", m.signedSum, m);
+    rows.addLoadFactor("load factor (magnitude)", m.staticLoad, m);
 }
 
 void addThrust(Rows &rows, const ModelBreakdown &m)
@@ -63,11 +76,12 @@ void addSpeed(Rows &rows, const ModelBreakdown &m)
     if (const auto &search = m.speedSearch) {
         rows.add(search->reachedOne ? "speed search stopped at" : "speed search ran through to",
                  search->stoppedAt, "m/s");
-        rows.add("dynamic load factor there", search->loadFactorAtStop);
-        rows.add(
-            "dynamic load factor at the entered " + breakdownNumber(search->enteredSpeed) + " m/s",
-            search->loadFactorAtEnteredSpeed ? breakdownNumber(*search->loadFactorAtEnteredSpeed)
-                                             : std::string("beyond the stored range"));
+        rows.addLoadFactor("dynamic load factor there", search->loadFactorAtStop, m);
+        rows.add("dynamic load factor at the entered " + breakdownNumber(search->enteredSpeed) +
+                     " m/s",
+                 search->loadFactorAtEnteredSpeed
+                     ? Rows::loadFactorText(*search->loadFactorAtEnteredSpeed, m)
+                     : std::string("beyond the stored range"));
     }
     if (const auto &curve = m.cushioningCurve) {
         rows.add("cushioning curve of the " + breakdownNumber(curve->bore) + " mm bore",

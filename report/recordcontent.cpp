@@ -5,8 +5,11 @@
 #include "fitsif.h"
 #include "inputtext.h"
 #include "loadcaseinputs.h"
+#include "programnames.h"
 #include "reserves.h"
+#include "version.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -22,6 +25,15 @@ constexpr char kNoneSuitable[] = "none suitable";
 QString text(const std::string &s)
 {
     return QString::fromStdString(s);
+}
+
+// The build that made the record: a record read years later tells which
+// program's rules it was rated by.
+QString programText()
+{
+    return QCoreApplication::translate("RecordContent", "%1 (%2 %3)")
+        .arg(QString::fromLatin1(kProgramName), QString::fromLatin1(kWindowProgramName),
+             QString::fromUtf8(programVersion().data(), qsizetype(programVersion().size())));
 }
 
 QString dateText(const QDateTime &at)
@@ -94,7 +106,7 @@ RecordContent recordContent(const SizingRecord &record)
     RecordContent content;
     content.title = sizingRecordTitle(record);
     content.head = {
-        {QStringLiteral("Program"), QString::fromLatin1(kProgramName)},
+        {QStringLiteral("Program"), programText()},
         {QStringLiteral("Date"), dateText(record.madeAt)},
         {QStringLiteral("Load case file"), record.caseFile.isEmpty()
                                                ? QStringLiteral("untitled")

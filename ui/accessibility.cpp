@@ -16,6 +16,9 @@ QAccessibleInterface *programInterface(const QString &className, QObject *object
         return nullptr;
     if (className == QLatin1String("korvix::ResultGrid"))
         return new ResultGridAccessible(static_cast<ResultGrid *>(widget));
+    // A picture, not empty space: read by its name, its content as description.
+    if (className == QLatin1String("korvix::RatingPictureView"))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
     // Asked by class name from the most derived class upwards: reaching
     // QWidget means no class in between has its own interface.
     if (className == QLatin1String("QWidget") && widget->isWindow())

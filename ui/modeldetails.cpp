@@ -106,6 +106,8 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
     // Rows as tight as the text: the whole breakdown of a model fits on one screen.
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the buttons: the arrows already move through the cells.
+    m_table->setTabKeyNavigation(false);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setWordWrap(false);
     m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -134,11 +136,11 @@ ModelDetailsWindow::ModelDetailsWindow(WindowServices &services, QWidget *parent
 
 QLayout *ModelDetailsWindow::recordButtons()
 {
-    auto *print = new QPushButton(QStringLiteral("Print..."), this);
+    auto *print = new QPushButton(tr("&Print..."), this);
     print->setObjectName("DetailsPrintRecord");
     print->setAccessibleName(QStringLiteral("Print the sizing record"));
     print->setToolTip(QStringLiteral("Print the sizing record of this model"));
-    auto *save = new QPushButton(QStringLiteral("Save as PDF..."), this);
+    auto *save = new QPushButton(tr("&Save as PDF..."), this);
     save->setObjectName("DetailsSaveRecord");
     save->setAccessibleName(QStringLiteral("Save the sizing record as PDF"));
     save->setToolTip(QStringLiteral("Save the sizing record of this model as PDF"));
@@ -169,6 +171,8 @@ void ModelDetailsWindow::showModel(const LoadCase &inputs, const SelectionBreakd
         return;
     }
     setWindowTitle(QString::fromStdString("Model details: " + model->designation));
+    // A screen reader names the window by the model as the title bar does.
+    setAccessibleName(windowTitle());
     setSectionText(m_verdict, QString::fromStdString(verdictLine(*model)));
     showSections(*model);
     const std::vector<BreakdownRow> rows = breakdownRows(*model);
@@ -326,6 +330,14 @@ void ModelDetailsWindow::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_F1) {
         m_services.requestHelp(HelpCommand::Context, kHelpModelDetails);
+        return;
+    }
+    // Ctrl+Tab leaves a control that keeps Tab for itself, such as the links.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        const bool forward =
+            event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(forward);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #include "ratingpictureview.h"
 
+#include "accessibility.h"
 #include "qpaintercanvas.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@ namespace korvix {
 RatingPictureView::RatingPictureView(const QString &name, QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(name);
+    installAccessibleInterfaces();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

@@ -91,6 +91,8 @@ private slots:
     void workedExamples();
     void verdicts_data();
     void verdicts();
+    void rowsSayWhatRuledItOut_data();
+    void rowsSayWhatRuledItOut();
     void reasonsHoldOnlyTheirOwnRules_data();
     void reasonsHoldOnlyTheirOwnRules();
     void recommendation();
@@ -253,7 +255,7 @@ void TestBreakdown::verdicts_data()
                               << "TQ-A-25"
                               << ""
                               << "";
-    QTest::newRow("no cushioning") << ""
+    QTest::newRow("no cushioning") << "mass=10"
                                    << "TQ-F-25-N00"
                                    << "no_cushioning"
                                    << "no cushioning of its own: it needs the mass cushioned "
@@ -303,6 +305,46 @@ void TestBreakdown::verdicts()
     QCOMPARE(m->suitable, limit.isEmpty());
     const std::vector<Reason> reasons = reasonsFor(*m);
     QCOMPARE(QString::fromStdString(reasons.empty() ? "" : reasons.front().text), reason);
+}
+
+void TestBreakdown::rowsSayWhatRuledItOut_data()
+{
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("value");
+
+    // Its thrust falls short: the 1.1 is no sum of terms but the mark that rules it out.
+    const QString lift = "mass=25 stroke=600 speed=500 pressure=5 mounting=vertical guided=yes";
+    const QString marked = "1.1 (thrust too low: ruled out)";
+    QTest::newRow("short thrust: sum") << lift << "TQ-A-25"
+                                       << "signed sum" << marked;
+    QTest::newRow("short thrust: load factor") << lift << "TQ-A-25"
+                                               << "load factor (magnitude)" << marked;
+    QTest::newRow("short thrust: at the entered speed")
+        << lift << "TQ-A-25"
+        << "dynamic load factor at the entered 0.5 m/s" << marked;
+    // A model with thrust enough reads its own numbers.
+    QTest::newRow("enough thrust") << lift << "TQ-A-40"
+                                   << "signed sum"
+                                   << "0";
+}
+
+void TestBreakdown::rowsSayWhatRuledItOut()
+{
+    QFETCH(QString, inputs);
+    QFETCH(QString, model);
+    QFETCH(QString, row);
+    QFETCH(QString, value);
+    const SelectionBreakdown breakdown = explainSelection(loadCase(inputs));
+    const ModelBreakdown *m = breakdown.find(model.toStdString());
+    QVERIFY(m);
+    const std::vector<BreakdownRow> rows = breakdownRows(*m);
+    const auto found = std::ranges::find_if(rows, [&](const BreakdownRow &r) {
+        return QString::fromStdString(r.what).trimmed() == row;
+    });
+    QVERIFY2(found != rows.end(), qPrintable(row));
+    QCOMPARE(QString::fromStdString(found->value), value);
 }
 
 void TestBreakdown::reasonsHoldOnlyTheirOwnRules_data()

@@ -9,6 +9,7 @@
 #include "recordingcanvas.h"
 #include "reportlayout.h"
 #include "reserves.h"
+#include "version.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -397,7 +398,12 @@ void TestSizingRecord::headNamesTheFileAndTheMoment()
              qPrintable(untitled.left(300)));
     QVERIFY(untitled.contains(QStringLiteral("Load case file: untitled")));
     QVERIFY(untitled.contains(QStringLiteral("Notes: north hall")));
-    QVERIFY(untitled.contains(QStringLiteral("Program: ")));
+    // The build it came from, so a record read later says whose rules rated it.
+    const QString program =
+        QStringLiteral("Program: %1 (korvix %2)")
+            .arg(QString::fromLatin1(kProgramName),
+                 QString::fromLatin1(programVersion().data(), qsizetype(programVersion().size())));
+    QVERIFY2(untitled.contains(program), qPrintable(untitled.left(300)));
 
     record.caseFile = QStringLiteral("/home/engineer/jobs/lift 4.korvix");
     const QString named =

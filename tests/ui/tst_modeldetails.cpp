@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -37,6 +38,10 @@ private slots:
     void anEntryExplainsOnlyWhatIsShown();
     void everyPartIsNamed();
     void saysWhatWouldMakeItFit();
+    void keysReachEveryControl_data();
+    void keysReachEveryControl();
+    void linksAndButtonsAnswerTheKeyboard();
+    void aScreenReaderHearsTheModel();
 
 private:
     ResultGrid *showFamily(int family)
@@ -302,6 +307,129 @@ void TestModelDetails::saysWhatWouldMakeItFit()
     QCOMPARE(details.model(), first->at);
     QVERIFY(details.verdict()->text().startsWith("suitable"));
     QVERIFY(details.wouldFit()->isHidden());
+}
+
+namespace {
+
+// A details window of its own, not wired to a selection window, with the
+// keyboard in it as F6 leaves it.
+struct KeyboardDetails
+{
+    explicit KeyboardDetails(TForm2 &form)
+        : lift(loadCase("mass=25 stroke=600 speed=500 pressure=5 mounting=vertical guided=yes")),
+          window(form.services(), &form)
+    {
+        window.showModel(lift, explainSelection(lift), {2, 3});
+        window.show();
+        window.takeKeyboard();
+    }
+    QPushButton *button(const char *name) const
+    {
+        return window.findChild<QPushButton *>(QLatin1String(name));
+    }
+
+    SelectionState lift;
+    ModelDetailsWindow window;
+};
+
+} // namespace
+
+void TestModelDetails::keysReachEveryControl_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Tab") << Qt::Key_Tab << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Tab") << Qt::Key_Tab << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+Tab")
+        << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void TestModelDetails::keysReachEveryControl()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    KeyboardDetails details(*m_form);
+    QVERIFY(QTest::qWaitForWindowActive(&details.window));
+    QTRY_COMPARE(QApplication::focusWidget(), details.window.table());
+
+    const auto press = [&] { QTest::keyClick(QApplication::focusWidget(), key, modifiers); };
+    press();
+    QVERIFY2(QApplication::focusWidget() != details.window.table(),
+             "the key stays in the breakdown's cells");
+    // Round the window and back into the table.
+    QSet<QWidget *> visited;
+    for (int press_ = 0; press_ < 40 && QApplication::focusWidget() != details.window.table();
+         ++press_) {
+        visited.insert(QApplication::focusWidget());
+        press();
+    }
+    QCOMPARE(QApplication::focusWidget(), details.window.table());
+    for (QWidget *control : {static_cast<QWidget *>(details.window.firstSuitable()),
+                             static_cast<QWidget *>(details.button("DetailsPrintRecord")),
+                             static_cast<QWidget *>(details.button("DetailsSaveRecord"))})
+        QVERIFY2(visited.contains(control), qPrintable(control->objectName()));
+}
+
+void TestModelDetails::linksAndButtonsAnswerTheKeyboard()
+{
+    KeyboardDetails details(*m_form);
+    QVERIFY(QTest::qWaitForWindowActive(&details.window));
+    QTRY_COMPARE(QApplication::focusWidget(), details.window.table());
+    QLabel *links = details.window.firstSuitable();
+    // Tab stops at the label as a whole, then at each link in turn; Enter opens it.
+    for (int press = 0; press < 40 && QApplication::focusWidget() != links; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), links);
+    QSignalSpy opened(links, &QLabel::linkActivated);
+    for (int press = 0; press < 10; ++press) {
+        QTest::keyClick(links, Qt::Key_Tab);
+        if (QApplication::focusWidget() != links)
+            break;
+        QTest::keyClick(links, Qt::Key_Return);
+    }
+    QStringList expected;
+    for (const std::optional<CatalogueSlot> &first : explainSelection(details.lift).recommended)
+        if (first)
+            expected << QString("%1/%2").arg(first->family).arg(first->slot);
+    QStringList activated;
+    for (const QList<QVariant> &signal : opened)
+        activated << signal.at(0).toString();
+    QCOMPARE(activated, expected);
+
+    // Each record button answers its own Alt key, and the two keys differ.
+    QSignalSpy print(&details.window, &ModelDetailsWindow::printRecordRequested);
+    QSignalSpy save(&details.window, &ModelDetailsWindow::saveRecordRequested);
+    for (const char *name : {"DetailsPrintRecord", "DetailsSaveRecord"}) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(details.button(name)->text());
+        QVERIFY2(!mnemonic.isEmpty(), name);
+        QTest::keySequence(&details.window, mnemonic);
+    }
+    // A mnemonic clicks its button as a visible press, a moment later.
+    QTRY_COMPARE(print.size(), 1);
+    QTRY_COMPARE(save.size(), 1);
+    QCOMPARE(details.button("DetailsPrintRecord")->text().remove('&'), QString("Print..."));
+    QCOMPARE(details.button("DetailsSaveRecord")->text().remove('&'), QString("Save as PDF..."));
+}
+
+void TestModelDetails::aScreenReaderHearsTheModel()
+{
+    const auto accessible = [](QWidget *part) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(part);
+        if (!face)
+            qFatal("no accessible interface for %s", qPrintable(part->objectName()));
+        return face;
+    };
+    m_form->openDetails(6, 2);
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    QCOMPARE(accessible(details)->text(QAccessible::Name), QString("Model details: TQ-E-25/SZ"));
+    m_form->openDetails(2, 4);
+    QCOMPARE(accessible(details)->text(QAccessible::Name), QString("Model details: TQ-A-32"));
+
+    for (RatingPictureView *picture : {details->utilisationView(), details->curveView()}) {
+        QCOMPARE(accessible(picture)->role(), QAccessible::Graphic);
+        QVERIFY(!accessible(picture)->text(QAccessible::Name).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestModelDetails)
