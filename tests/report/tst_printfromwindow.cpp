@@ -189,11 +189,13 @@ void TestPrintFromWindow::detailsWindowPrintsAndSavesItsModel()
     m_form->openDetails(6, 2);
     ModelDetailsWindow *details = m_form->detailsWindow();
     const QString title = QStringLiteral("Sizing record TQ-E-25/SZ");
+    // A print to file is offered the same name as the save: a "/" would name a folder.
+    const QString fileTitle = QStringLiteral("Sizing record TQ-E-25-SZ");
 
     const QString saved = m_folder->filePath(QStringLiteral("saved.pdf"));
     m_dialogs->pdfFile = saved;
     details->findChild<QPushButton *>("DetailsSaveRecord")->click();
-    QCOMPARE(m_dialogs->pdfSuggested, QStringLiteral("Sizing record TQ-E-25-SZ.pdf"));
+    QCOMPARE(m_dialogs->pdfSuggested, fileTitle + QStringLiteral(".pdf"));
     QCOMPARE(pdfInfo(saved, QStringLiteral("Title")), title);
     QCOMPARE(pdfInfo(saved, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
     QCOMPARE(pdfInfo(saved, QStringLiteral("Author")), QString::fromLatin1(kProgramName));
@@ -212,6 +214,7 @@ void TestPrintFromWindow::detailsWindowPrintsAndSavesItsModel()
     m_dialogs->paperInPrintDialog = QPageSize(QPageSize::Letter);
     details->findChild<QPushButton *>("DetailsPrintRecord")->click();
     QCOMPARE(m_dialogs->printDialogsShown, 1);
+    QCOMPARE(m_dialogs->printJobOffered, fileTitle);
     QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Title")), title);
     QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Page size")),
              QStringLiteral("612 x 792 pts (letter)"));
