@@ -131,7 +131,8 @@ public:
     void Info1Click();
     void PrintClick();
     void PrinterSetupClick();
-    // The sizing record of the model in the chosen row of the result page shown.
+    // The sizing record of the model the open details window shows, else of
+    // the model in the chosen row of the result page shown.
     void SizingRecordClick();
     // The sizing record of a model, printed or saved as PDF from a window; a
     // snapshot of the load case as rated, the notes and the file, made at the
