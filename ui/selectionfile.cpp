@@ -98,7 +98,7 @@ void TForm2::fillRecentMenu()
         action->setObjectName(QStringLiteral("RecentLoadCase%1").arg(i + 1));
         action->setToolTip(QDir::toNativeSeparators(file));
         connect(action, &QAction::triggered, this, [this, file] {
-            if (mayDiscardCase() && !openCaseFile(file) && !QFileInfo::exists(file))
+            if (mayReplaceCase() && !openCaseFile(file) && !QFileInfo::exists(file))
                 RecentFiles::forget(file);
         });
         m_recentEntries.append(action);
@@ -112,7 +112,7 @@ void TForm2::setFileDialogs(std::shared_ptr<FileDialogs> dialogs)
 
 void TForm2::newCaseClick()
 {
-    if (!mayDiscardCase())
+    if (!mayReplaceCase())
         return;
     applyCaseTexts(completeCase({}));
     {
@@ -127,7 +127,7 @@ void TForm2::newCaseClick()
     m_state = SelectionState{};
     m_services.runHandler(this, [this] { FormCreate(); });
     m_caseFile.clear();
-    m_savedTexts.clear();
+    m_savedTexts = caseTexts();
     m_discardedTexts.clear();
     setWindowTitle(kTitle);
     setWindowModified(false);
@@ -135,7 +135,7 @@ void TForm2::newCaseClick()
 
 void TForm2::openCaseClick()
 {
-    if (!mayDiscardCase())
+    if (!mayReplaceCase())
         return;
     const QString folder = m_caseFile.isEmpty() ? QString() : QFileInfo(m_caseFile).absolutePath();
     const QString fileName = m_fileDialogs->openCaseFileName(this, folder);
@@ -308,7 +308,18 @@ bool TForm2::isCaseModified() const
 
 bool TForm2::mayDiscardCase()
 {
-    if (!isCaseModified() || caseTexts() == m_discardedTexts)
+    return !isCaseModified() || askBeforeDiscarding();
+}
+
+bool TForm2::mayReplaceCase()
+{
+    // Entries typed into an untitled case are lost as surely as a file's changes.
+    return caseTexts() == m_savedTexts || askBeforeDiscarding();
+}
+
+bool TForm2::askBeforeDiscarding()
+{
+    if (caseTexts() == m_discardedTexts)
         return true;
     const UnsavedChoice choice = m_fileDialogs->askUnsaved(this, m_caseFile);
     giveKeyboardBack(this);
@@ -379,7 +390,7 @@ void TForm2::dropEvent(QDropEvent *event)
     if (fileName.isEmpty())
         return;
     event->acceptProposedAction();
-    if (mayDiscardCase())
+    if (mayReplaceCase())
         openCaseFile(fileName);
 }
 

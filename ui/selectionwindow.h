@@ -168,6 +168,9 @@ public:
     // Asks whether to save a load case that differs from its file; false when
     // the user cancels or the save fails. A user who never used a file is not asked.
     bool mayDiscardCase();
+    // The same question before New or Open replaces the load case, asked also
+    // for an untitled case that differs from the start values.
+    bool mayReplaceCase();
     // Null restores the standard dialogs.
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
     // True for the shortcut of an enabled command of the window's menus, or of
@@ -233,6 +236,8 @@ private:
     // Saves the load case the grids show; false with a message when it cannot.
     bool writeShownCase(const QString &fileName);
     void caseFileUsed(const QString &fileName);
+    // The save question, unless these changes were discarded before.
+    bool askBeforeDiscarding();
     void updateTitle();
     void watchCaseChanges();
 
@@ -291,7 +296,7 @@ private:
     // The text each number field last gave the state: what a refused text stands for.
     std::array<std::string, kLoadCaseInputCount> m_takenTexts;
     QString m_caseFile;
-    CaseTexts m_savedTexts;     // as the file holds the load case
+    CaseTexts m_savedTexts;     // as the file holds the load case; untitled: as it started
     CaseTexts m_discardedTexts; // changes the user chose to lose: not asked about again
     bool m_filling = false;     // the controls are being filled from a file; no handler runs
     std::shared_ptr<FileDialogs> m_fileDialogs = std::make_shared<StandardFileDialogs>();

@@ -143,6 +143,7 @@ private slots:
     void exportHasTheColumnsOfBatch();
     void askedOnExitOnlyAfterAFileWasUsed();
     void newStartsOverUntitled();
+    void newAndOpenAskBeforeLosingAnUntitledCase();
     void recentFilesNewestFirst();
     void droppedFileOpens_data();
     void droppedFileOpens();
@@ -483,6 +484,35 @@ void TestCaseWindow::newStartsOverUntitled()
     QTest::keyClick(m_form->findChild<QWidget *>("emasse"), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fileBytes(file), saved);
     QCOMPARE(m_form->caseFileName(), QString());
+}
+
+void TestCaseWindow::newAndOpenAskBeforeLosingAnUntitledCase()
+{
+    auto *mass = m_form->findChild<QLineEdit *>("emasse");
+    const auto press = [&](Qt::Key key) { QTest::keyClick(mass, key, Qt::ControlModifier); };
+    press(Qt::Key_N); // nothing entered: nothing to lose
+    QCOMPARE(m_dialogs->questions, 0);
+
+    m_form->inputNotebook()->setCurrentPage(0);
+    typeInto(mass, QStringLiteral("12"));
+    const QString file = m_dir.filePath("other.korvix");
+    QCOMPARE(writeCaseFile(file, {{"mass", "5"}}), QString());
+    m_dialogs->openName = file;
+    m_dialogs->answer = UnsavedChoice::Cancel;
+    press(Qt::Key_N);
+    press(Qt::Key_O);
+    QCOMPARE(m_dialogs->questions, 2);
+    QCOMPARE(mass->text(), QStringLiteral("12"));
+    QCOMPARE(m_form->caseFileName(), QString());
+
+    m_dialogs->answer = UnsavedChoice::Discard;
+    press(Qt::Key_N);
+    QCOMPARE(m_dialogs->questions, 3);
+    QCOMPARE(m_form->caseTexts(), newWindow()->caseTexts());
+    // The new case is as it started: opening asks nothing.
+    press(Qt::Key_O);
+    QCOMPARE(m_dialogs->questions, 3);
+    QCOMPARE(mass->text(), QStringLiteral("5"));
 }
 
 void TestCaseWindow::recentFilesNewestFirst()
