@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
+#include <stdexcept>
 #include <utility>
 
 namespace korvix {
@@ -247,8 +248,16 @@ bool TForm2::takeTypedEntries()
                 typed = true;
             }
         }
-        if (typed)
+        if (!typed)
+            return;
+        try {
             recalculate();
+        } catch (const std::exception &) {
+            // A load case that cannot be rated is refused by the caller, in
+            // one message naming the file and why; any other error is reported here.
+            if (m_ratingError.isEmpty())
+                throw;
+        }
     });
 }
 

@@ -230,8 +230,9 @@ private:
     void openCaseClick();
     void applyCaseTexts(const CaseTexts &texts);
     // Entries typed but not yet taken (their field not left) are taken, so
-    // that what is saved or exported is the load case the grids show; false
-    // when the calculation failed (the error report says why).
+    // that what is saved or exported is the load case the grids show. A load
+    // case that cannot be rated is left to the caller (m_ratingError says
+    // why); false for any other failure (the error report says why).
     bool takeTypedEntries();
     // Saves the load case the grids show; false with a message when it cannot.
     bool writeShownCase(const QString &fileName);
