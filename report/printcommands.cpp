@@ -44,6 +44,13 @@ void printToFile(const QPrinter &printer, const std::vector<PageDrawing> &pages,
         author);
 }
 
+// The name a record's file is offered under: a designation such as
+// TQ-E-40/SZ would name a folder in a file name.
+QString recordFileName(const QString &title)
+{
+    return QString(title).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
 } // namespace
 
 PrintCommands::PrintCommands(std::unique_ptr<PrintDialogs> dialogs)
@@ -86,9 +93,13 @@ bool PrintCommands::print(QWidget *parent, const ReportInput &input)
 bool PrintCommands::printRecord(QWidget *parent, const SizingRecord &record)
 {
     QPrinter &printer = this->printer();
-    printer.setDocName(sizingRecordTitle(record));
+    // The print dialog offers the job's name as the file of a print to file;
+    // the job and the document keep the title once the dialog is done.
+    const QString title = sizingRecordTitle(record);
+    printer.setDocName(recordFileName(title));
     if (!m_dialogs->confirmPrint(printer, parent))
         return false;
+    printer.setDocName(title);
     printPages({recordPage(record)}, QString::fromLatin1(kProgramName),
                QString::fromLatin1(kProgramName));
     return true;
@@ -97,9 +108,8 @@ bool PrintCommands::printRecord(QWidget *parent, const SizingRecord &record)
 bool PrintCommands::saveRecordAsPdf(QWidget *parent, const SizingRecord &record)
 {
     const QString title = sizingRecordTitle(record);
-    // A designation such as TQ-E-40/SZ would name a folder in a file name.
-    const QString suggested = QString(title).replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString fileName = m_dialogs->pdfFileName(parent, suggested + QStringLiteral(".pdf"));
+    const QString fileName =
+        m_dialogs->pdfFileName(parent, recordFileName(title) + QStringLiteral(".pdf"));
     if (fileName.isEmpty())
         return false;
     const QPageLayout layout = m_printer

@@ -1,5 +1,6 @@
 #include "filedialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -37,10 +38,14 @@ QString StandardFileDialogs::exportFileName(QWidget *parent, const QString &sugg
 
 UnsavedChoice StandardFileDialogs::askUnsaved(QWidget *parent, const QString &fileName)
 {
+    const QString question =
+        fileName.isEmpty()
+            ? QCoreApplication::translate("korvix::FileDialogs",
+                                          "The load case has not been saved.\nSave the changes?")
+            : QStringLiteral("The load case differs from %1.\nSave the changes?")
+                  .arg(QFileInfo(fileName).fileName());
     const auto answer = QMessageBox::question(
-        parent, QStringLiteral("Korvix Calculation Program"),
-        QStringLiteral("The load case differs from %1.\nSave the changes?")
-            .arg(QFileInfo(fileName).fileName()),
+        parent, QStringLiteral("Korvix Calculation Program"), question,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save)
         return UnsavedChoice::Save;

@@ -19,7 +19,8 @@ public:
     virtual QString openCaseFileName(QWidget *parent, const QString &folder) = 0;
     virtual QString saveCaseFileName(QWidget *parent, const QString &suggested) = 0;
     virtual QString exportFileName(QWidget *parent, const QString &suggested) = 0;
-    // The load case of fileName differs from the file.
+    // The load case of fileName differs from the file; an empty fileName: an
+    // untitled load case differs from the start values.
     virtual UnsavedChoice askUnsaved(QWidget *parent, const QString &fileName) = 0;
 };
 

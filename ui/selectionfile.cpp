@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
+#include <stdexcept>
 #include <utility>
 
 namespace korvix {
@@ -98,7 +99,7 @@ void TForm2::fillRecentMenu()
         action->setObjectName(QStringLiteral("RecentLoadCase%1").arg(i + 1));
         action->setToolTip(QDir::toNativeSeparators(file));
         connect(action, &QAction::triggered, this, [this, file] {
-            if (mayDiscardCase() && !openCaseFile(file) && !QFileInfo::exists(file))
+            if (mayReplaceCase() && !openCaseFile(file) && !QFileInfo::exists(file))
                 RecentFiles::forget(file);
         });
         m_recentEntries.append(action);
@@ -112,7 +113,7 @@ void TForm2::setFileDialogs(std::shared_ptr<FileDialogs> dialogs)
 
 void TForm2::newCaseClick()
 {
-    if (!mayDiscardCase())
+    if (!mayReplaceCase())
         return;
     applyCaseTexts(completeCase({}));
     {
@@ -127,7 +128,7 @@ void TForm2::newCaseClick()
     m_state = SelectionState{};
     m_services.runHandler(this, [this] { FormCreate(); });
     m_caseFile.clear();
-    m_savedTexts.clear();
+    m_savedTexts = caseTexts();
     m_discardedTexts.clear();
     setWindowTitle(kTitle);
     setWindowModified(false);
@@ -135,7 +136,7 @@ void TForm2::newCaseClick()
 
 void TForm2::openCaseClick()
 {
-    if (!mayDiscardCase())
+    if (!mayReplaceCase())
         return;
     const QString folder = m_caseFile.isEmpty() ? QString() : QFileInfo(m_caseFile).absolutePath();
     const QString fileName = m_fileDialogs->openCaseFileName(this, folder);
@@ -247,8 +248,16 @@ bool TForm2::takeTypedEntries()
                 typed = true;
             }
         }
-        if (typed)
+        if (!typed)
+            return;
+        try {
             recalculate();
+        } catch (const std::exception &) {
+            // A load case that cannot be rated is refused by the caller, in
+            // one message naming the file and why; any other error is reported here.
+            if (m_ratingError.isEmpty())
+                throw;
+        }
     });
 }
 
@@ -308,7 +317,18 @@ bool TForm2::isCaseModified() const
 
 bool TForm2::mayDiscardCase()
 {
-    if (!isCaseModified() || caseTexts() == m_discardedTexts)
+    return !isCaseModified() || askBeforeDiscarding();
+}
+
+bool TForm2::mayReplaceCase()
+{
+    // Entries typed into an untitled case are lost as surely as a file's changes.
+    return caseTexts() == m_savedTexts || askBeforeDiscarding();
+}
+
+bool TForm2::askBeforeDiscarding()
+{
+    if (caseTexts() == m_discardedTexts)
         return true;
     const UnsavedChoice choice = m_fileDialogs->askUnsaved(this, m_caseFile);
     giveKeyboardBack(this);
@@ -379,7 +399,7 @@ void TForm2::dropEvent(QDropEvent *event)
     if (fileName.isEmpty())
         return;
     event->acceptProposedAction();
-    if (mayDiscardCase())
+    if (mayReplaceCase())
         openCaseFile(fileName);
 }
 

@@ -32,10 +32,13 @@ void TForm2::setClock(std::function<QDateTime()> clock)
 
 void TForm2::SizingRecordClick()
 {
+    // The details window may have followed a link away from the grid's row:
+    // the model the user reads about is the one whose record is wanted.
+    std::optional<CatalogueSlot> at =
+        m_details && m_details->isVisible() ? m_details->model() : std::nullopt;
     const int family = m_notebook2->currentPage() + 1;
-    const std::optional<CatalogueSlot> at =
-        family >= 1 && family <= kFamilyCount ? modelInRow(family, resultGrid(family)->currentRow())
-                                              : std::nullopt;
+    if (!at && family >= 1 && family <= kFamilyCount)
+        at = modelInRow(family, resultGrid(family)->currentRow());
     if (!at)
         throw std::runtime_error("Choose a model's row in the result grid first: the sizing "
                                  "record is made for that model.");

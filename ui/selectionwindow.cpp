@@ -206,6 +206,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     m_emasse->setFocus();
 
     m_services.runHandler(this, [this] { FormCreate(); });
+    m_savedTexts = caseTexts();
 }
 
 TForm2::~TForm2()

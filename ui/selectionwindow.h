@@ -131,7 +131,8 @@ public:
     void Info1Click();
     void PrintClick();
     void PrinterSetupClick();
-    // The sizing record of the model in the chosen row of the result page shown.
+    // The sizing record of the model the open details window shows, else of
+    // the model in the chosen row of the result page shown.
     void SizingRecordClick();
     // The sizing record of a model, printed or saved as PDF from a window; a
     // snapshot of the load case as rated, the notes and the file, made at the
@@ -167,6 +168,9 @@ public:
     // Asks whether to save a load case that differs from its file; false when
     // the user cancels or the save fails. A user who never used a file is not asked.
     bool mayDiscardCase();
+    // The same question before New or Open replaces the load case, asked also
+    // for an untitled case that differs from the start values.
+    bool mayReplaceCase();
     // Null restores the standard dialogs.
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
     // True for the shortcut of an enabled command of the window's menus, or of
@@ -226,12 +230,15 @@ private:
     void openCaseClick();
     void applyCaseTexts(const CaseTexts &texts);
     // Entries typed but not yet taken (their field not left) are taken, so
-    // that what is saved or exported is the load case the grids show; false
-    // when the calculation failed (the error report says why).
+    // that what is saved or exported is the load case the grids show. A load
+    // case that cannot be rated is left to the caller (m_ratingError says
+    // why); false for any other failure (the error report says why).
     bool takeTypedEntries();
     // Saves the load case the grids show; false with a message when it cannot.
     bool writeShownCase(const QString &fileName);
     void caseFileUsed(const QString &fileName);
+    // The save question, unless these changes were discarded before.
+    bool askBeforeDiscarding();
     void updateTitle();
     void watchCaseChanges();
 
@@ -290,7 +297,7 @@ private:
     // The text each number field last gave the state: what a refused text stands for.
     std::array<std::string, kLoadCaseInputCount> m_takenTexts;
     QString m_caseFile;
-    CaseTexts m_savedTexts;     // as the file holds the load case
+    CaseTexts m_savedTexts;     // as the file holds the load case; untitled: as it started
     CaseTexts m_discardedTexts; // changes the user chose to lose: not asked about again
     bool m_filling = false;     // the controls are being filled from a file; no handler runs
     std::shared_ptr<FileDialogs> m_fileDialogs = std::make_shared<StandardFileDialogs>();

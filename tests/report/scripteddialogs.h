@@ -24,11 +24,13 @@ public:
 
     int printDialogsShown = 0;
     int setupDialogsShown = 0;
-    QString pdfSuggested; // the name the last save dialog offered
+    QString printJobOffered; // the job's name as the last print dialog saw it
+    QString pdfSuggested;    // the name the last save dialog offered
 
     bool confirmPrint(QPrinter &printer, QWidget *) override
     {
         ++printDialogsShown;
+        printJobOffered = printer.docName();
         if (!confirm)
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);

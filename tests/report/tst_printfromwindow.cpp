@@ -1,4 +1,5 @@
 #include "../ui/uitest.h"
+#include "casefile.h"
 #include "modeldetails.h"
 #include "notebook.h"
 #include "pdfprobe.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,6 +39,7 @@ private slots:
     void failedPrintToFileGoesToTheErrorReport();
     void sizingRecordIsOfTheChosenRow();
     void detailsWindowPrintsAndSavesItsModel();
+    void menuRecordIsOfTheModelTheDetailsWindowShows();
 
 private:
     template <typename T = QWidget> T *find(const char *name) const
@@ -189,11 +192,13 @@ void TestPrintFromWindow::detailsWindowPrintsAndSavesItsModel()
     m_form->openDetails(6, 2);
     ModelDetailsWindow *details = m_form->detailsWindow();
     const QString title = QStringLiteral("Sizing record TQ-E-25/SZ");
+    // A print to file is offered the same name as the save: a "/" would name a folder.
+    const QString fileTitle = QStringLiteral("Sizing record TQ-E-25-SZ");
 
     const QString saved = m_folder->filePath(QStringLiteral("saved.pdf"));
     m_dialogs->pdfFile = saved;
     details->findChild<QPushButton *>("DetailsSaveRecord")->click();
-    QCOMPARE(m_dialogs->pdfSuggested, QStringLiteral("Sizing record TQ-E-25-SZ.pdf"));
+    QCOMPARE(m_dialogs->pdfSuggested, fileTitle + QStringLiteral(".pdf"));
     QCOMPARE(pdfInfo(saved, QStringLiteral("Title")), title);
     QCOMPARE(pdfInfo(saved, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
     QCOMPARE(pdfInfo(saved, QStringLiteral("Author")), QString::fromLatin1(kProgramName));
@@ -212,12 +217,53 @@ void TestPrintFromWindow::detailsWindowPrintsAndSavesItsModel()
     m_dialogs->paperInPrintDialog = QPageSize(QPageSize::Letter);
     details->findChild<QPushButton *>("DetailsPrintRecord")->click();
     QCOMPARE(m_dialogs->printDialogsShown, 1);
+    QCOMPARE(m_dialogs->printJobOffered, fileTitle);
     QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Title")), title);
     QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Page size")),
              QStringLiteral("612 x 792 pts (letter)"));
     QCOMPARE(pdfInfo(m_dialogs->outputFile, QStringLiteral("Author")),
              QString::fromLatin1(kProgramName));
     QCOMPARE(errors.messages().size(), 1);
+}
+
+void TestPrintFromWindow::menuRecordIsOfTheModelTheDetailsWindowShows()
+{
+    ErrorRecorder errors(m_form->services());
+    // A load that only the largest of the family carries.
+    const QString loadCase = m_folder->filePath(QStringLiteral("heavy.korvix"));
+    QCOMPARE(writeCaseFile(loadCase, {{"mass", "80"}, {"stroke", "500"}, {"speed", "500"}}),
+             QString());
+    QVERIFY(m_form->openCaseFile(loadCase));
+    const int family = 5;
+    const CatalogueSlot linked{family, 5};
+    QCOMPARE(explainSelection(m_form->state()).recommended[family],
+             std::optional<CatalogueSlot>(linked));
+    m_form->resultNotebook()->setCurrentPage(family - 1);
+    ResultGrid *grid = m_form->resultGrid(family);
+    const auto recordTitle = [this] {
+        QFile::remove(m_dialogs->outputFile);
+        find<QAction>("SizingRecord1")->trigger();
+        return pdfInfo(m_dialogs->outputFile, QStringLiteral("Title"));
+    };
+    int row = 0;
+    while (row < grid->rowCount() && grid->item(row, 0)->text().trimmed() != "TQ-D-32/SX")
+        ++row;
+    QVERIFY(row < grid->rowCount());
+    grid->setCurrentCell(row, 0);
+    m_form->openDetails(family);
+    ModelDetailsWindow *details = m_form->detailsWindow();
+    QVERIFY(details && details->isVisible());
+
+    // Followed from the first suitable models: the grid's row stays where it was.
+    QVERIFY(QMetaObject::invokeMethod(details->firstSuitable(), "linkActivated",
+                                      Q_ARG(QString, QStringLiteral("5/5"))));
+    QCOMPARE(details->model(), std::optional<CatalogueSlot>(linked));
+    QCOMPARE(grid->currentRow(), row);
+    QCOMPARE(recordTitle(), QStringLiteral("Sizing record TQ-D-40/SX"));
+
+    details->close();
+    QCOMPARE(recordTitle(), QStringLiteral("Sizing record TQ-D-32/SX"));
+    QCOMPARE(errors.messages(), QStringList());
 }
 
 QTEST_MAIN(TestPrintFromWindow)

@@ -143,6 +143,7 @@ private slots:
     void exportHasTheColumnsOfBatch();
     void askedOnExitOnlyAfterAFileWasUsed();
     void newStartsOverUntitled();
+    void newAndOpenAskBeforeLosingAnUntitledCase();
     void recentFilesNewestFirst();
     void droppedFileOpens_data();
     void droppedFileOpens();
@@ -153,6 +154,8 @@ private slots:
     void exportIsTheDocumentOfItsCase();
     void exportAfterEntriesEqualsAFreshStart();
     void refusedEntrySavesTheCaseTheGridsShow();
+    void typedEntryThatCannotBeRatedRefusesTheFile_data();
+    void typedEntryThatCannotBeRatedRefusesTheFile();
     void shortcutsWorkFromEveryControl_data();
     void shortcutsWorkFromEveryControl();
 
@@ -485,6 +488,35 @@ void TestCaseWindow::newStartsOverUntitled()
     QCOMPARE(m_form->caseFileName(), QString());
 }
 
+void TestCaseWindow::newAndOpenAskBeforeLosingAnUntitledCase()
+{
+    auto *mass = m_form->findChild<QLineEdit *>("emasse");
+    const auto press = [&](Qt::Key key) { QTest::keyClick(mass, key, Qt::ControlModifier); };
+    press(Qt::Key_N); // nothing entered: nothing to lose
+    QCOMPARE(m_dialogs->questions, 0);
+
+    m_form->inputNotebook()->setCurrentPage(0);
+    typeInto(mass, QStringLiteral("12"));
+    const QString file = m_dir.filePath("other.korvix");
+    QCOMPARE(writeCaseFile(file, {{"mass", "5"}}), QString());
+    m_dialogs->openName = file;
+    m_dialogs->answer = UnsavedChoice::Cancel;
+    press(Qt::Key_N);
+    press(Qt::Key_O);
+    QCOMPARE(m_dialogs->questions, 2);
+    QCOMPARE(mass->text(), QStringLiteral("12"));
+    QCOMPARE(m_form->caseFileName(), QString());
+
+    m_dialogs->answer = UnsavedChoice::Discard;
+    press(Qt::Key_N);
+    QCOMPARE(m_dialogs->questions, 3);
+    QCOMPARE(m_form->caseTexts(), newWindow()->caseTexts());
+    // The new case is as it started: opening asks nothing.
+    press(Qt::Key_O);
+    QCOMPARE(m_dialogs->questions, 3);
+    QCOMPARE(mass->text(), QStringLiteral("5"));
+}
+
 void TestCaseWindow::recentFilesNewestFirst()
 {
     QStringList names;
@@ -725,6 +757,47 @@ void TestCaseWindow::refusedEntrySavesTheCaseTheGridsShow()
     QCOMPARE(gridTexts(*reopened), grids);
     const QString exported = QString::fromUtf8(fileBytes(m_dialogs->exportName));
     QCOMPARE(exported.mid(exported.indexOf('\n') + 1), runBatch("mass,l2\n10,-20\n"));
+}
+
+void TestCaseWindow::typedEntryThatCannotBeRatedRefusesTheFile_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("refusal"); // %1: the file refused
+    QTest::newRow("save") << int(Qt::Key_S)
+                          << "%1: cannot be saved: the load case could not be rated: ";
+    QTest::newRow("export") << int(Qt::Key_E)
+                            << "%1: the results cannot be written: the load case could not be "
+                               "rated: ";
+}
+
+// A value still being typed that the load case cannot be rated with: the
+// first attempt says what the second says, and the file stays as it was.
+void TestCaseWindow::typedEntryThatCannotBeRatedRefusesTheFile()
+{
+    QFETCH(int, key);
+    QFETCH(QString, refusal);
+    const QString file = m_dir.filePath("overflow.korvix");
+    QCOMPARE(writeCaseFile(file, {{"mass", "10"}, {"fy", "9e20"}}), QString());
+    const QByteArray before = fileBytes(file);
+    QVERIFY(m_form->openCaseFile(file));
+    m_dialogs->exportName = m_dir.filePath("overflow.csv");
+    QFile::remove(m_dialogs->exportName);
+    auto *s3 = m_form->findChild<QLineEdit *>("es3");
+    showField(*m_form, s3);
+    typeInto(s3, QStringLiteral("9e20"));
+    QVERIFY(m_form->isWindowModified());
+
+    QTest::keyClick(s3, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+    const QStringList messages = m_errors->messages();
+    QCOMPARE(messages.size(), 2);
+    const QString target =
+        QDir::toNativeSeparators(key == Qt::Key_S ? file : m_dialogs->exportName);
+    QVERIFY2(messages[0].startsWith(refusal.arg(target)), qPrintable(messages[0]));
+    QCOMPARE(messages[0], messages[1]);
+    QCOMPARE(fileBytes(file), before);
+    QVERIFY(!QFile::exists(m_dialogs->exportName));
+    QVERIFY(m_form->isWindowModified());
 }
 
 void TestCaseWindow::shortcutsWorkFromEveryControl_data()
