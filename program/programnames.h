@@ -7,5 +7,7 @@ namespace korvix {
 // reads it back where a window has no title of its own.
 inline constexpr char kWindowProgramName[] = "korvix";
 inline constexpr char kSelectProgramName[] = "korvix-select";
+// The name the windows, the dialogs and the documents give the program.
+inline constexpr char kProgramName[] = "Korvix Calculation Program";
 
 } // namespace korvix

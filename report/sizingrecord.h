@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programnames.h"
 #include "reportcanvas.h"
 #include "selectionstate.h"
 
@@ -8,9 +9,6 @@
 #include <QString>
 
 namespace korvix {
-
-// The program's name as a sizing record states it.
-inline constexpr char kProgramName[] = "Korvix Calculation Program";
 
 // What a sizing record is made from, taken when it is asked for, so that it
 // needs no window: the load case as it was rated, the chosen model, and the

@@ -1,5 +1,7 @@
 #include "filedialogs.h"
 
+#include "programnames.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ UnsavedChoice StandardFileDialogs::askUnsaved(QWidget *parent, const QString &fi
             : QStringLiteral("The load case differs from %1.\nSave the changes?")
                   .arg(QFileInfo(fileName).fileName());
     const auto answer = QMessageBox::question(
-        parent, QStringLiteral("Korvix Calculation Program"), question,
+        parent, QString::fromLatin1(kProgramName), question,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save)
         return UnsavedChoice::Save;

@@ -7,6 +7,7 @@
 #include "errorreport.h"
 #include "notebook.h"
 #include "numbertext.h"
+#include "programnames.h"
 #include "recentfiles.h"
 #include "resultsdocument.h"
 #include "utf8text.h"
@@ -32,7 +33,7 @@ namespace korvix {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Korvix Calculation Program");
+const QString kTitle = QString::fromLatin1(kProgramName);
 
 QString fromUtf8(const std::string &text)
 {

@@ -10,6 +10,7 @@
 #include "leavewatcher.h"
 #include "notebook.h"
 #include "pictures.h"
+#include "programnames.h"
 #include "resultgrid.h"
 #include "resulttexts.h"
 #include "selectionlayout.h"
@@ -184,7 +185,7 @@ void setUpStepper(QWidget *stepper, const Placement &p)
 TForm2::TForm2(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Korvix Calculation Program"));
+    setWindowTitle(QString::fromLatin1(kProgramName));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(systemFont());

@@ -5,6 +5,7 @@
 #include "errorreport.h"
 #include "help.h"
 #include "pictures.h"
+#include "programnames.h"
 #include "selectionwindow.h"
 #include "windowfonts.h"
 
@@ -39,7 +40,7 @@ constexpr QRect kStartPicture{-185, -105, 662, 465};
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Korvix Calculation Program"));
+    setWindowTitle(QString::fromLatin1(kProgramName));
     setFont(systemFont());
     setFixedSize(kClientSize);
     QPalette white = palette();
